@@ -1,0 +1,65 @@
+#pragma once
+// The tool's remembered settings: ten indexed values (numbers or folder texts) plus the named
+// extras of the Linux port, kept in one text file that is replaced atomically on every write.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zz {
+
+enum SettingIndex : int {
+    kSetShutdownStatus = 0,
+    kSetCommMode = 1,
+    kSetBaudrate = 2,
+    kSetComPortNo = 3,
+    kSetCl2000Index = 4,
+    kSetCl2001Index = 5,
+    kSetCl11Index = 6,
+    kSetControlMode = 7,
+    kSetCameraFilePath = 8,
+    kSetCommandLogFilePath = 9,
+};
+
+class SettingsStore {
+public:
+    // Per-user default: $ZADIZAVU_SETTINGS if set, else
+    // ${XDG_CONFIG_HOME:-~/.config}/Velmora/QR-880X-SLK Rarari Radeviz Oded.conf
+    static std::filesystem::path DefaultPath();
+    static const char* ValueName(int index);  // "Previous Application Shutdown Status", ...
+
+    // Reads index 0 into previousShutdownStatus and writes 0 (shutdown tracking starts here).
+    explicit SettingsStore(std::filesystem::path file = DefaultPath());
+    // Writes index 0 = 1 (a normal end). Destroy this after everything that stores settings.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    const std::filesystem::path& Path() const { return file_; }
+
+    bool ReadNumber(int index, int32_t defaultValue, int32_t& value) const;
+    int32_t ReadNumberOr(int index, int32_t defaultValue) const;
+    bool WriteNumber(int index, int32_t value);
+    std::string ReadFolder(int index) const;
+    bool WriteText(int index, const std::string& text);
+    bool PreviousRunEndedNormally() const { return previousShutdownStatus_ == 1; }
+    // Folder part of a chosen path: the text before its last '/'.
+    static std::string FolderOf(const std::string& path);
+
+    // Named extras (not among the ten values), each with a built-in default.
+    // "COM1" .. "COM32" -> device path; empty when the file has no entry for the name.
+    std::string ComDevice(const std::string& portName) const;
+    bool SetComDevice(const std::string& portName, const std::string& devicePath);
+    std::string FactoryAccessCode() const;   // three upper-case letters, default in the .cpp
+    uint32_t CameraIdUnlockNumber() const;   // default in the .cpp
+    std::string CameraLinkFolder() const;    // folder of the Camera Link serial libraries
+    std::string CameraLink2001Library() const;  // "libclserial.so"
+    std::string CameraLink11Library() const;    // "libclallserial.so"
+    std::string ReadExtra(const std::string& name, const std::string& defaultValue) const;
+    bool WriteExtra(const std::string& name, const std::string& value);
+
+private:
+    std::filesystem::path file_;
+    int32_t previousShutdownStatus_ = 0;
+};
+
+}  // namespace zz
