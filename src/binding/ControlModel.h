@@ -1,0 +1,75 @@
+#pragma once
+// The state of every control of every page and window, one record per control id, with a change
+// signal. The camera logic works on this model only; the Qt layer mirrors it into real widgets
+// and turns user actions into dispatcher events. Nothing here knows Qt.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "resources/Inventory.h"
+
+namespace zz {
+
+struct ListEntry {
+    std::string text;
+    int itemData = 0;
+};
+
+struct ControlState {
+    int id = 0;
+    int dialogId = 0;  // page or window holding it
+    ControlClass cls = ControlClass::Edit;
+    std::string text;               // Edit / Text / label-like text; button caption
+    int position = 0;               // Spinner
+    int rangeMin = 0, rangeMax = 100;  // Spinner
+    int buddy = 0;                  // Spinner: its edit. Edit: its spinner (the user-data slot)
+    std::vector<ListEntry> entries; // List / ListBox
+    int selection = -1;             // List: selected index, -1 none
+    bool checked = false;           // CheckBox / Radio
+    bool enabled = true;
+    bool visible = true;
+    bool dropDownOpen = false;      // List
+    bool radioGroupStart = false;
+};
+
+// What changed, so that a view refreshes only that aspect.
+enum class ControlChange { Text, Position, Range, Entries, Selection, Checked, Enabled, Visible };
+
+class ControlModel {
+public:
+    using Listener = std::function<void(int id, ControlChange what)>;
+
+    // Builds one record per control of every page and window of the inventory.
+    explicit ControlModel(const std::vector<PageSpec>& inventory);
+
+    // Lookup in page order (112, 113, 114, 115, 123, 125, 107), then the main window; or nullptr.
+    ControlState* Find(int id);
+    const ControlState* Find(int id) const;
+    bool Exists(int id) const { return Find(id) != nullptr; }
+
+    void SetText(int id, const std::string& text);
+    void SetPosition(int id, int position);
+    void SetRange(int id, int minValue, int maxValue);
+    void ClearEntries(int id);
+    int AddEntry(int id, const std::string& text, int itemData = 0);  // index, -1 if no list
+    void SetItemData(int id, int index, int itemData);
+    void SetSelection(int id, int index);  // -1 clears; an index outside the list clears too
+    void SetChecked(int id, bool checked);
+    void SetEnabled(int id, bool enabled);
+    void SetVisible(int id, bool visible);
+    void SetDropDownOpen(int id, bool open);
+
+    // Every change of every control; the token unsubscribes.
+    int Subscribe(Listener listener);
+    void Unsubscribe(int token);
+
+    const std::vector<ControlState>& All() const { return controls_; }
+
+private:
+    void Notify(int id, ControlChange what);
+    std::vector<ControlState> controls_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextToken_ = 1;
+};
+
+}  // namespace zz

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "command/Command.h"
+
+namespace zz {
+
+enum CameraModel : int { kModel880 = 0, kModel240 = 1, kModel460 = 2, kModelUnsupported = 3 };
+
+class CameraIdentity {
+public:
+    CameraIdentity(Command& command, MessageSink& sink) : command_(command), sink_(sink) {}
+    bool IdentifyModel();
+    int Model() const { return model_; }
+    const std::string& ModelName() const { return modelName_; }
+    int SensorWidth() const;
+    int SensorHeight() const;
+    bool IsSupportedModel() const { return model_ >= 0 && model_ <= 2; }
+    bool IsModel1() const { return model_ == 1; }
+    // For tests and the simulated start: set without asking the camera.
+    void SetModel(int model, const std::string& name) { model_ = model; modelName_ = name; }
+
+private:
+    Command& command_;
+    MessageSink& sink_;
+    int model_ = kModelUnsupported;
+    std::string modelName_;
+};
+
+}  // namespace zz

@@ -1,0 +1,62 @@
+#pragma once
+// The command engine: queries and sets with time-outs, reply collection and checking, failure
+// reports and the online state. Single-threaded (the UI thread); waits block the caller.
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "command/CommandText.h"
+#include "command/OnlineStatusNotifier.h"
+#include "platform/MessageSink.h"
+#include "transport/SerialChannel.h"
+
+namespace zz {
+
+// Shown while WaitComplete waits (the GUI's busy cursor); optional.
+class BusyIndicator {
+public:
+    virtual ~BusyIndicator() = default;
+    virtual void Begin() = 0;
+    virtual void End() = 0;
+};
+
+class Command {
+public:
+    Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink);
+    void SetBusyIndicator(BusyIndicator* busy) { busy_ = busy; }
+
+    // The 25 ms timer's work: collect and log a line the camera sent between requests.
+    void OnTimer();
+
+    bool QueryReply(int commandId, int timeoutMs, CommandValue& value);
+    bool QueryValue(int commandId, int timeoutMs, int32_t& value);
+    bool QueryStringValue(int commandId, int timeoutMs, std::string& value);
+    bool QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
+                   int32_t& value);
+    bool SetCommandValue(int commandId, const CommandValue& value, int timeoutMs);
+    bool SetValue(int commandId, int32_t value, int timeoutMs);
+    bool SetText(int commandId, const std::string& text, int timeoutMs);
+    bool WaitComplete(int timeoutMs);
+    bool SendLine(const std::string& line) { return channel_.SendLine(line); }
+
+    // Receive primitives.
+    void ClearReceive();
+    bool PollLine(bool log);
+    std::string TakeLine();
+
+    SerialChannel& Channel() { return channel_; }
+    OnlineStatusNotifier& Notifier() { return notifier_; }
+    MessageSink& Sink() { return sink_; }
+
+private:
+    // Implementation state is the engine implementer's to define.
+    SerialChannel& channel_;
+    OnlineStatusNotifier& notifier_;
+    MessageSink& sink_;
+    BusyIndicator* busy_ = nullptr;
+    char rxBuffer_[1024] = {};
+    int rxPos_ = 0;
+    std::deque<std::string> lines_;
+};
+
+}  // namespace zz

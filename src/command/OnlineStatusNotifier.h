@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "command/COnlineStatusUpdater.h"
+
+namespace zz {
+
+class OnlineStatusNotifier {
+public:
+    void Register(COnlineStatusUpdater& updater);
+    void Unregister(COnlineStatusUpdater& updater);
+    void SetOnline();
+    void SetOffline();
+    int Picture() const { return picture_; }
+    bool IsOnline() const { return picture_ == kPictureOnline; }
+
+private:
+    std::vector<COnlineStatusUpdater*> observers_;
+    int picture_ = kPictureOffline;
+};
+
+}  // namespace zz
