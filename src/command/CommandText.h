@@ -47,6 +47,14 @@ int32_t ReadDecimal(std::string_view text);       // ws, sign, digits; none -> 0
 int32_t ReadAutoBase(std::string_view text);      // ws, sign, 0x / 0 / decimal; clamped to 32 bits
 bool ReadAmpHex(std::string_view text, int32_t& value);  // "&H" + hex digits
 
+// Helpers of the formats above, exposed for the tests and the simulated camera.
+// "%.*f" of value with decimals fraction digits (decimals clamped to 0..20).
+std::string FormatDecimalValue(double value, int decimals);
+// Sign, digits, optional fraction and exponent; 0.0 when no number starts the text.
+double ReadReal(std::string_view text);
+// realValue * 10^decimals truncated toward zero, clamped to 32 bits (NaN gives 0).
+int32_t ScaleToInt(double realValue, int decimals);
+
 // A set counts as done when the first eight characters, upper-cased, are "COMPLETE".
 bool IsCompleteReply(std::string_view line);
 
