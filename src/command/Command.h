@@ -48,15 +48,24 @@ public:
     OnlineStatusNotifier& Notifier() { return notifier_; }
     MessageSink& Sink() { return sink_; }
 
+    // Size of the line being assembled; a longer line is dropped with a message.
+    static constexpr int kRxBufferSize = 1024;
+
 private:
-    // Implementation state is the engine implementer's to define.
+    // Waits until PollLine has completed a new line or timeoutMs has passed since the call.
+    bool WaitLine(int timeoutMs);
+    void ReportLine(const std::string& line);
+
     SerialChannel& channel_;
     OnlineStatusNotifier& notifier_;
     MessageSink& sink_;
     BusyIndicator* busy_ = nullptr;
-    char rxBuffer_[1024] = {};
+    char rxBuffer_[kRxBufferSize] = {};
     int rxPos_ = 0;
     std::deque<std::string> lines_;
+    // Counts every line completed since construction; a wait compares it with its start value,
+    // so a line collected by a nested call (a message box's loop) still ends the wait.
+    uint64_t linesCompleted_ = 0;
 };
 
 }  // namespace zz

@@ -1,0 +1,60 @@
+#include "command/CameraIdentity.h"
+
+#include "command/CommandTable.h"
+
+namespace zz {
+
+namespace {
+
+// The names the camera answers to MD?, in the order they are compared.
+struct KnownModel {
+    const char* name;
+    int model;
+};
+constexpr KnownModel kKnownModels[] = {
+    {"QR-880X-SLK", kModel880},
+    {"QR-240X-HSLK", kModel240},
+    {"QR-460X-HSLK", kModel460},
+    {"QRIR-240X-HSLK-1", kModel240},
+};
+
+constexpr int kIdentifyTimeoutMs = 1000;
+
+}  // namespace
+
+bool CameraIdentity::IdentifyModel() {
+    std::string name;
+    if (!command_.QueryStringValue(CommandTable::kMD, kIdentifyTimeoutMs, name)) return false;
+
+    int model = kModelUnsupported;
+    for (const KnownModel& known : kKnownModels) {
+        if (name == known.name) {
+            model = known.model;
+            break;
+        }
+    }
+    if (model == kModelUnsupported) {
+        sink_.Show("Unsupported model: \"" + name + "\"", "", MsgIcon::Warning);
+    }
+    model_ = model;
+    modelName_ = name;
+    return true;
+}
+
+int CameraIdentity::SensorWidth() const {
+    switch (model_) {
+        case kModel880: return 2464;
+        case kModel240: return 1456;
+        default: return 2064;
+    }
+}
+
+int CameraIdentity::SensorHeight() const {
+    switch (model_) {
+        case kModel880: return 2056;
+        case kModel240: return 1088;
+        default: return 1544;
+    }
+}
+
+}  // namespace zz

@@ -1,0 +1,214 @@
+#include "command/Command.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "command/CommandTable.h"
+
+namespace zz {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr const char* kCaptionMismatch = "Communication Error<1>";
+constexpr const char* kCaptionRefused = "Communication Error<2>";
+constexpr const char* kCaptionOverflow = "Communication Error";
+constexpr const char* kOverflowText = "RS-232C receiving buffer overflowed";
+
+// A burst of unsolicited lines is drained in one tick, but a chatty camera must not keep the
+// UI thread inside the timer for long.
+constexpr int kMaxLinesPerTick = 64;
+
+// The reply as the user should see it: the line without blanks, CR and LF, in its own case.
+std::string FullText(const std::string& line) {
+    std::string full;
+    full.reserve(line.size());
+    for (char c : line) {
+        if (c != ' ' && c != '\r' && c != '\n') full.push_back(c);
+    }
+    return full;
+}
+
+}  // namespace
+
+Command::Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink)
+    : channel_(channel), notifier_(notifier), sink_(sink) {}
+
+void Command::OnTimer() {
+    for (int i = 0; i < kMaxLinesPerTick && PollLine(true); ++i) {
+    }
+}
+
+void Command::ClearReceive() {
+    rxPos_ = 0;
+    lines_.clear();
+}
+
+bool Command::PollLine(bool log) {
+    for (;;) {
+        // One non-blocking attempt per byte: bytes after a completed line stay in the channel,
+        // so the next request's ClearReceive does not throw them away.
+        char byte = 0;
+        if (channel_.Read(&byte, 1, 0) != 1) return false;
+        if (byte == '\n') {
+            // The camera ends its lines with CR LF; the CR is cut here. A bare LF keeps the
+            // last character of the line.
+            int end = rxPos_;
+            if (end > 0 && rxBuffer_[end - 1] == '\r') --end;
+            std::string line(rxBuffer_, static_cast<size_t>(end));
+            rxPos_ = 0;
+            lines_.push_back(line);
+            ++linesCompleted_;
+            if (log) ReportLine(line);
+            return true;
+        }
+        rxBuffer_[rxPos_++] = byte;
+        if (rxPos_ >= kRxBufferSize) {
+            // Reset before the message: a message box's loop may run the timer, which polls again.
+            rxPos_ = 0;
+            sink_.Show(kOverflowText, kCaptionOverflow, MsgIcon::Warning);
+            return false;
+        }
+    }
+}
+
+std::string Command::TakeLine() {
+    if (lines_.empty()) return {};
+    std::string line = std::move(lines_.front());
+    lines_.pop_front();
+    return line;
+}
+
+void Command::ReportLine(const std::string& line) {
+    if (TrafficLog* log = channel_.Log()) {
+        log->AppendTerminalLine("Rx: " + line);
+        log->AppendMessage(line);
+    }
+}
+
+bool Command::WaitLine(int timeoutMs) {
+    const auto start = Clock::now();
+    const auto limit = milliseconds(std::max(timeoutMs, 0));
+    const uint64_t before = linesCompleted_;
+    for (;;) {
+        PollLine(true);
+        if (linesCompleted_ > before && !lines_.empty()) return true;
+        const auto elapsed = Clock::now() - start;
+        if (elapsed >= limit) return false;
+        const auto remaining = std::chrono::ceil<milliseconds>(limit - elapsed);
+        const auto waitStart = Clock::now();
+        if (!channel_.WaitForData(static_cast<int>(remaining.count())) &&
+            Clock::now() - waitStart < milliseconds(1)) {
+            // A closed channel answers at once; sleep rather than spin until the deadline.
+            std::this_thread::sleep_for(std::min(remaining, milliseconds(10)));
+        }
+    }
+}
+
+bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
+    const std::string mnemonic = CommandTable::GetMnemonic(commandId);
+    if (mnemonic.empty()) return false;
+
+    ClearReceive();
+    SendLine(FormatQuery(commandId, true));
+    if (!WaitLine(timeoutMs)) {
+        notifier_.SetOffline();
+        return false;
+    }
+
+    const std::string line = TakeLine();
+    ReplyFields reply;
+    if (!ParseReply(line, reply) || reply.mnemonic != mnemonic) {
+        const std::string text = FullText(line) + " for " + FormatQuery(commandId, false);
+        sink_.Show(text, kCaptionMismatch, MsgIcon::Warning);
+        return false;
+    }
+    value.valueType = reply.valueType;
+    value.intValue = reply.intValue;
+    value.realValue = reply.realValue;
+    value.textValue = reply.textValue;
+    notifier_.SetOnline();
+    return true;
+}
+
+bool Command::QueryValue(int commandId, int timeoutMs, int32_t& value) {
+    CommandValue reply;
+    if (!QueryReply(commandId, timeoutMs, reply)) {
+        value = 0;
+        return false;
+    }
+    value = reply.intValue;
+    return true;
+}
+
+bool Command::QueryStringValue(int commandId, int timeoutMs, std::string& value) {
+    CommandValue reply;
+    if (!QueryReply(commandId, timeoutMs, reply)) {
+        value.clear();
+        return false;
+    }
+    value = reply.textValue;
+    return true;
+}
+
+bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
+                        int32_t& value) {
+    value = 0;
+    ClearReceive();
+    SendLine(requestLine);
+    if (!WaitLine(timeoutMs)) {
+        if (reportOffline) notifier_.SetOffline();
+        return false;
+    }
+    // The first line after the request is the answer, whatever it names.
+    ReplyFields reply;
+    ParseReply(TakeLine(), reply);
+    value = ReadAutoBase(reply.value1);
+    notifier_.SetOnline();
+    return true;
+}
+
+bool Command::WaitComplete(int timeoutMs) {
+    if (busy_) busy_->Begin();
+    const bool answered = WaitLine(timeoutMs);
+    if (busy_) busy_->End();
+    if (!answered) {
+        notifier_.SetOffline();
+        return false;
+    }
+    const std::string line = TakeLine();
+    if (IsCompleteReply(line)) {
+        notifier_.SetOnline();
+        return true;
+    }
+    sink_.Show(line, kCaptionRefused, MsgIcon::Warning);
+    notifier_.SetOnline();  // the camera did answer
+    return false;
+}
+
+bool Command::SetCommandValue(int commandId, const CommandValue& value, int timeoutMs) {
+    // An unassigned id has no mnemonic: "=value" would only confuse the camera.
+    if (CommandTable::GetMnemonic(commandId).empty()) return false;
+    ClearReceive();
+    if (!SendLine(FormatSet(commandId, value, true))) return false;
+    return WaitComplete(timeoutMs);
+}
+
+bool Command::SetValue(int commandId, int32_t value, int timeoutMs) {
+    CommandValue v;
+    v.valueType = kValueInteger;
+    v.intValue = value;
+    return SetCommandValue(commandId, v, timeoutMs);
+}
+
+bool Command::SetText(int commandId, const std::string& text, int timeoutMs) {
+    if (CommandTable::GetMnemonic(commandId).empty()) return false;
+    ClearReceive();
+    if (!SendLine(FormatSetText(commandId, text, true))) return false;
+    return WaitComplete(timeoutMs);
+}
+
+}  // namespace zz
