@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace zz {
@@ -17,8 +18,11 @@ public:
     void Unregister(LockableWindow& window);
     void DisableAll();
     void EnableAll();
+    size_t Count() const { return windows_.size(); }
 
 private:
+    void SetAllEnabled(bool enable);
+
     std::vector<LockableWindow*> windows_;
 };
 

@@ -57,6 +57,22 @@ public:
     std::string ReadExtra(const std::string& name, const std::string& defaultValue) const;
     bool WriteExtra(const std::string& name, const std::string& value);
 
+    // Names and built-in defaults of the extras (the only place they are written down).
+    static constexpr const char* kKeyName = "QR-880X-SLK Rarari Radeviz Oded";
+    static constexpr const char* kComPortPrefix = "ComPort.";  // + "COM1" .. "COM32"
+    static constexpr const char* kFactoryAccessCodeName = "Factory Access Code";
+    static constexpr const char* kDefaultFactoryAccessCode = "ZDZ";
+    static constexpr const char* kCameraIdUnlockNumberName = "Camera ID Unlock Number";
+    static constexpr uint32_t kDefaultCameraIdUnlockNumber = 0x5A5A5A5Au;  // 1515870810
+    static constexpr const char* kCameraLinkFolderName = "Camera Link Library Folder";
+    static constexpr const char* kCameraLinkFolderEnv = "ZADIZAVU_CL_DIR";
+    static constexpr const char* kDefaultCameraLinkFolder = "/opt/cameralink/lib";
+    static constexpr const char* kCameraLink2001LibraryName = "Camera Link 2001 Library";
+    static constexpr const char* kDefaultCameraLink2001Library = "libclserial.so";
+    static constexpr const char* kCameraLink11LibraryName = "Camera Link 1.1 Library";
+    static constexpr const char* kDefaultCameraLink11Library = "libclallserial.so";
+    static constexpr int kValueCount = 10;
+
 private:
     std::filesystem::path file_;
     int32_t previousShutdownStatus_ = 0;
