@@ -16,6 +16,9 @@ enum class ControlClass {
     PushButton,
     Text,        // read-only text the logic writes (status texts, values shown)
     ListBox,     // multi-line list of texts (logs)
+    Tab,         // tab control of the main window
+    Bitmap,      // picture control (the online status strip)
+    Label,       // static text; the model keeps one for every labelId so the logic can enable it
 };
 
 struct ListEntrySpec {
@@ -29,13 +32,22 @@ struct ControlSpec {
     std::string group;  // caption of the group box it sits in ("" when none)
     std::string label;  // text of the label in front of it, or the caption of a button / check box
     int labelId = 0;    // resource id of that label when the logic addresses it, else 0
+                        // (the label is not a separate entry of the page: it belongs to this control)
     int buddy = 0;      // Spinner: the edit field it is attached to. Edit: its spinner id, or 0.
     std::vector<ListEntrySpec> entries;  // List: template entries, in order
     bool hidden = false;
     bool disabled = false;
     bool readOnly = false;        // Edit shown but not typed into
     bool radioGroupStart = false;
+    // Where a group is laid out as a table (channel-area grids, colour matrix, multi-ROI columns,
+    // line and NAND sources beside their inverters, sequencer exposure and gain columns): the
+    // caption of this control's column; label then names the row. Empty elsewhere.
+    std::string column;
 };
+
+// Spinners whose resource id the logic never uses get this offset plus their edit's id, so their
+// ids cannot clash with any control of any page.
+inline constexpr int kOwnSpinnerIdOffset = 10000;
 
 struct PageSpec {
     int dialogId = 0;         // 103 main window, 112 .. 107 pages
