@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "command/CommandTable.h"
@@ -68,19 +67,20 @@ int32_t ClampSigned(bool negative, int64_t magnitude) {
     return static_cast<int32_t>(magnitude);
 }
 
-std::string Formatted(const char* format, int decimals, double value) {
-    int needed = std::snprintf(nullptr, 0, format, decimals, value);
-    if (needed <= 0) return {};
-    std::string out(static_cast<size_t>(needed) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, decimals, value);
-    out.resize(static_cast<size_t>(needed));
-    return out;
+// Fixed notation through to_chars: the decimal point must not follow the user's locale, which a
+// GUI application switches to the desktop's one.
+std::string FixedNotation(double value, int decimals) {
+    char buffer[512];
+    std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) return {};  // cannot happen for 512 characters and <= 20 digits
+    return std::string(buffer, r.ptr);
 }
 
 }  // namespace
 
 std::string FormatDecimalValue(double value, int decimals) {
-    return Formatted("%.*f", ClampDecimals(decimals), value);
+    return FixedNotation(value, ClampDecimals(decimals));
 }
 
 std::string FormatQuery(int commandId, bool withTerminator) {

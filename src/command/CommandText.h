@@ -48,7 +48,8 @@ int32_t ReadAutoBase(std::string_view text);      // ws, sign, 0x / 0 / decimal;
 bool ReadAmpHex(std::string_view text, int32_t& value);  // "&H" + hex digits
 
 // Helpers of the formats above, exposed for the tests and the simulated camera.
-// "%.*f" of value with decimals fraction digits (decimals clamped to 0..20).
+// "%.*f" of value with decimals fraction digits (decimals clamped to 0..20), always with a
+// decimal point whatever the locale.
 std::string FormatDecimalValue(double value, int decimals);
 // Sign, digits, optional fraction and exponent; 0.0 when no number starts the text.
 double ReadReal(std::string_view text);
