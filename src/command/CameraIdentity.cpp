@@ -18,13 +18,11 @@ constexpr KnownModel kKnownModels[] = {
     {"QRIR-240X-HSLK-1", kModel240},
 };
 
-constexpr int kIdentifyTimeoutMs = 1000;
-
 }  // namespace
 
-bool CameraIdentity::IdentifyModel() {
+bool CameraIdentity::IdentifyModel(int timeoutMs) {
     std::string name;
-    if (!command_.QueryStringValue(CommandTable::kMD, kIdentifyTimeoutMs, name)) return false;
+    if (!command_.QueryStringValue(CommandTable::kMD, timeoutMs, name)) return false;
 
     int model = kModelUnsupported;
     for (const KnownModel& known : kKnownModels) {

@@ -9,8 +9,13 @@ enum CameraModel : int { kModel880 = 0, kModel240 = 1, kModel460 = 2, kModelUnsu
 
 class CameraIdentity {
 public:
+    static constexpr int kIdentifyTimeoutMs = 1000;
+
     CameraIdentity(Command& command, MessageSink& sink) : command_(command), sink_(sink) {}
-    bool IdentifyModel();
+    // MD? with the model query's time-out of 1000 ms.
+    bool IdentifyModel() { return IdentifyModel(kIdentifyTimeoutMs); }
+    // The same with another time-out (the command-line tool's --timeout).
+    bool IdentifyModel(int timeoutMs);
     int Model() const { return model_; }
     const std::string& ModelName() const { return modelName_; }
     int SensorWidth() const;
