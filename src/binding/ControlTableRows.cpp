@@ -6,6 +6,7 @@ namespace zz {
 // minValue, maxValue, dataValue (the default), sentValue (the default), masterFile.
 // The comment names the command's mnemonic, or its id in brackets when it has none.
 const std::vector<ControlBinding>& ControlTable::BuiltinRows() {
+    // clang-format off
     static const std::vector<ControlBinding> rows = {
         {1349, 19, 4, 0, 1, 0, 0, 0, 0, 1},  // TI
         {1350, 20, 4, 0, 1, 0, 0, 0, 0, 1},  // TA
@@ -347,6 +348,7 @@ const std::vector<ControlBinding>& ControlTable::BuiltinRows() {
         {5162, 660, 6, 0, 1, -128, 127, 0, 0, 1},  // CACOH
         {5164, 661, 6, 0, 1, -128, 127, 0, 0, 1},  // CACOV
     };
+    // clang-format on
     return rows;
 }
 

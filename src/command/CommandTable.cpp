@@ -7,6 +7,7 @@ namespace zz {
 namespace {
 
 // One row per command id; the row index is the id. Unassigned ids keep an empty mnemonic.
+// clang-format off
 constexpr std::array<CommandEntry, CommandTable::kSize> kRows = {{
     {0, "EB", 0, 0},
     {1, "ST", 0, 0},
@@ -671,6 +672,7 @@ constexpr std::array<CommandEntry, CommandTable::kSize> kRows = {{
     {660, "CACOH", 0, 0},
     {661, "CACOV", 0, 0},
 }};
+// clang-format on
 
 constexpr bool RowsIndexedById() {
     for (int i = 0; i < CommandTable::kSize; ++i) {

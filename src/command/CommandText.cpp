@@ -18,14 +18,18 @@ constexpr int64_t kInt32MinMagnitude = -static_cast<int64_t>(std::numeric_limits
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 int ClampDecimals(int decimals) {
     if (decimals < 0) return 0;
@@ -146,8 +150,8 @@ bool ReadAmpHex(std::string_view text, int32_t& value) {
     // What "%X" accepts after the literal: white space, a sign, an optional 0x, hex digits.
     size_t pos = 2;
     bool negative = SkipSpaceAndSign(text, pos);
-    if (pos + 2 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X') &&
-        HexDigit(text[pos + 2]) >= 0) {
+    if (pos + 2 < text.size() && text[pos] == '0' &&
+        (text[pos + 1] == 'x' || text[pos + 1] == 'X') && HexDigit(text[pos + 2]) >= 0) {
         pos += 2;
     }
     uint64_t magnitude = 0;
@@ -221,10 +225,11 @@ double ReadReal(std::string_view text) {
     const char* first = text.data() + mantissaStart;
     const char* last = text.data() + pos;
     // from_chars, not strtod: the decimal point must not follow the user's locale.
-    std::from_chars_result parsed = std::from_chars(first, last, result, std::chars_format::general);
+    std::from_chars_result parsed =
+        std::from_chars(first, last, result, std::chars_format::general);
     if (parsed.ec == std::errc::result_out_of_range) {
         result = (seenNonZero && magnitude + exponent > 0) ? std::numeric_limits<double>::infinity()
-                                                          : 0.0;
+                                                           : 0.0;
     } else if (parsed.ec != std::errc()) {
         result = 0.0;
     }
@@ -236,7 +241,8 @@ int32_t ScaleToInt(double realValue, int decimals) {
     if (std::isnan(scaled)) return 0;
     scaled = std::trunc(scaled);
     if (scaled >= static_cast<double>(kInt32Max)) return std::numeric_limits<int32_t>::max();
-    if (scaled <= -static_cast<double>(kInt32MinMagnitude)) return std::numeric_limits<int32_t>::min();
+    if (scaled <= -static_cast<double>(kInt32MinMagnitude))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(scaled);
 }
 
@@ -338,7 +344,9 @@ bool IsCompleteReply(std::string_view line) {
     return true;
 }
 
-std::string QueryLine(const std::string& mnemonic) { return mnemonic + "?" + kTerminator; }
+std::string QueryLine(const std::string& mnemonic) {
+    return mnemonic + "?" + kTerminator;
+}
 
 std::string QueryLineWithArg(const std::string& mnemonic, const std::string& arg) {
     return mnemonic + "?" + arg + kTerminator;

@@ -43,8 +43,8 @@ bool ParseSettingLine(std::string_view line, int32_t& commandId, std::string& mn
                       int32_t& intValue, std::string& textValue);
 
 // Integer reading rules.
-int32_t ReadDecimal(std::string_view text);       // ws, sign, digits; none -> 0
-int32_t ReadAutoBase(std::string_view text);      // ws, sign, 0x / 0 / decimal; clamped to 32 bits
+int32_t ReadDecimal(std::string_view text);   // ws, sign, digits; none -> 0
+int32_t ReadAutoBase(std::string_view text);  // ws, sign, 0x / 0 / decimal; clamped to 32 bits
 bool ReadAmpHex(std::string_view text, int32_t& value);  // "&H" + hex digits
 
 // Helpers of the formats above, exposed for the tests and the simulated camera.
@@ -60,10 +60,10 @@ int32_t ScaleToInt(double realValue, int decimals);
 bool IsCompleteReply(std::string_view line);
 
 // Caller-built request lines, always ending in "\r\n".
-std::string QueryLine(const std::string& mnemonic);                            // "%s?%s"
+std::string QueryLine(const std::string& mnemonic);                                 // "%s?%s"
 std::string QueryLineWithArg(const std::string& mnemonic, const std::string& arg);  // "%s?%s%s"
-std::string IndexedQueryLine(const std::string& mnemonic, int index);          // "%s%d?%s"
-std::string SetLine(const std::string& mnemonic, int value);                   // "%s=%d%s"
-std::string IndexedSetLine(const std::string& mnemonic, int index, int value);  // "%s%d=%d%s"
+std::string IndexedQueryLine(const std::string& mnemonic, int index);               // "%s%d?%s"
+std::string SetLine(const std::string& mnemonic, int value);                        // "%s=%d%s"
+std::string IndexedSetLine(const std::string& mnemonic, int index, int value);      // "%s%d=%d%s"
 
 }  // namespace zz

@@ -1,5 +1,3 @@
-#include "command/CommandText.h"
-
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "command/CommandTable.h"
+#include "command/CommandText.h"
 
 namespace zz {
 namespace {
@@ -136,12 +135,23 @@ TEST(ParseReply, IntegerValues) {
         int32_t intValue;
     };
     const std::vector<Case> cases = {
-        {"GA=&H1F", 31},          {"ga=&h1f", 31},          {"GA=&HFFFFFFFF", -1},
-        {"GA=&H", 0},             {"GA=&HZZ", 0},           {"GA=-5", -5},
-        {"GA=+7", 7},             {"GA=12abc", 12},         {"GA=abc", 0},
-        {"GA=010", 10},           {"GA=0x10", 0},           {"GA=2147483647", kMax},
-        {"GA=2147483648", kMax},  {"GA=-2147483648", kMin}, {"GA=-99999999999999999999", kMin},
-        {"GA=99999999999999999999999999999999", kMax},      {"GA=1=2", 1},
+        {"GA=&H1F", 31},
+        {"ga=&h1f", 31},
+        {"GA=&HFFFFFFFF", -1},
+        {"GA=&H", 0},
+        {"GA=&HZZ", 0},
+        {"GA=-5", -5},
+        {"GA=+7", 7},
+        {"GA=12abc", 12},
+        {"GA=abc", 0},
+        {"GA=010", 10},
+        {"GA=0x10", 0},
+        {"GA=2147483647", kMax},
+        {"GA=2147483648", kMax},
+        {"GA=-2147483648", kMin},
+        {"GA=-99999999999999999999", kMin},
+        {"GA=99999999999999999999999999999999", kMax},
+        {"GA=1=2", 1},
     };
     for (const Case& c : cases) {
         ReplyFields f = Parse(c.line, true);
@@ -161,7 +171,10 @@ TEST(ParseReply, FieldsOfAnEarlierParseDoNotLeak) {
 }
 
 TEST(ParseReply, EmbeddedNulAndHighBytesStayInsideTheInput) {
-    const std::string line("GA=\0" "5\xff", 6);
+    const std::string line(
+        "GA=\0"
+        "5\xff",
+        6);
     ReplyFields f = Parse(line, true);
     EXPECT_EQ(f.value1.size(), 3u);
     EXPECT_EQ(f.intValue, 0);
@@ -248,31 +261,57 @@ struct IntCase {
 
 TEST(IntegerReading, Decimal) {
     const std::vector<IntCase> cases = {
-        {"12", 12},           {"  -7x", -7},         {"\t+5", 5},          {"", 0},
-        {"abc", 0},           {"-", 0},              {"- 3", 0},           {"010", 10},
-        {"0x1F", 0},          {"2147483647", kMax},  {"2147483648", kMax}, {"-2147483648", kMin},
-        {"-2147483649", kMin}, {"99999999999999999999999999", kMax},     {"000000000000000000042", 42},
+        {"12", 12},
+        {"  -7x", -7},
+        {"\t+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {"- 3", 0},
+        {"010", 10},
+        {"0x1F", 0},
+        {"2147483647", kMax},
+        {"2147483648", kMax},
+        {"-2147483648", kMin},
+        {"-2147483649", kMin},
+        {"99999999999999999999999999", kMax},
+        {"000000000000000000042", 42},
     };
     for (const IntCase& c : cases) EXPECT_EQ(ReadDecimal(c.text), c.expected) << c.text;
 }
 
 TEST(IntegerReading, AutomaticBase) {
     const std::vector<IntCase> cases = {
-        {"010", 8},           {"10", 10},            {"0x1F", 31},         {"0X1f", 31},
-        {"-0x10", -16},       {"  +012", 10},        {"08", 0},            {"019", 1},
-        {"0", 0},             {"0x", 0},             {"0xg", 0},           {"", 0},
-        {"x", 0},             {"0x7FFFFFFF", kMax},  {"0xFFFFFFFF", kMax}, {"-0x80000000", kMin},
-        {"-0xFFFFFFFFFFFFFFFFFFFF", kMin},           {"037777777777", kMax}, {"-2147483649", kMin},
-        {"99999999999999999999", kMax},              {"\n\v\f\r 42", 42},
+        {"010", 8},
+        {"10", 10},
+        {"0x1F", 31},
+        {"0X1f", 31},
+        {"-0x10", -16},
+        {"  +012", 10},
+        {"08", 0},
+        {"019", 1},
+        {"0", 0},
+        {"0x", 0},
+        {"0xg", 0},
+        {"", 0},
+        {"x", 0},
+        {"0x7FFFFFFF", kMax},
+        {"0xFFFFFFFF", kMax},
+        {"-0x80000000", kMin},
+        {"-0xFFFFFFFFFFFFFFFFFFFF", kMin},
+        {"037777777777", kMax},
+        {"-2147483649", kMin},
+        {"99999999999999999999", kMax},
+        {"\n\v\f\r 42", 42},
     };
     for (const IntCase& c : cases) EXPECT_EQ(ReadAutoBase(c.text), c.expected) << c.text;
 }
 
 TEST(IntegerReading, AmpersandHex) {
     const std::vector<IntCase> good = {
-        {"&H1F", 31},        {"&Hff", 255},          {"&H0", 0},         {"&H7FFFFFFF", kMax},
-        {"&HFFFFFFFF", -1},  {"&H123456789", -1},    {"&H0x10", 16},     {"&H1FG", 31},
-        {"&H-1", -1},        {"&H80000000", kMin},
+        {"&H1F", 31},       {"&Hff", 255},        {"&H0", 0},     {"&H7FFFFFFF", kMax},
+        {"&HFFFFFFFF", -1}, {"&H123456789", -1},  {"&H0x10", 16}, {"&H1FG", 31},
+        {"&H-1", -1},       {"&H80000000", kMin},
     };
     for (const IntCase& c : good) {
         int32_t v = 12345;
@@ -321,10 +360,10 @@ TEST(DecimalValues, ReadReal) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {"1.5", 1.5},   {"-2.5e2", -250.0}, {"+.5", 0.5}, {"5.", 5.0},   {"abc", 0.0},
-        {"", 0.0},      {".", 0.0},         {".e5", 0.0}, {"1e", 1.0},   {"1e+", 1.0},
-        {"2E-1", 0.2},  {"  3.25x", 3.25},  {"1e-999", 0.0}, {"inf", 0.0}, {"nan", 0.0},
-        {"0x10", 0.0},
+        {"1.5", 1.5},    {"-2.5e2", -250.0}, {"+.5", 0.5},  {"5.", 5.0},
+        {"abc", 0.0},    {"", 0.0},          {".", 0.0},    {".e5", 0.0},
+        {"1e", 1.0},     {"1e+", 1.0},       {"2E-1", 0.2}, {"  3.25x", 3.25},
+        {"1e-999", 0.0}, {"inf", 0.0},       {"nan", 0.0},  {"0x10", 0.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ReadReal(c.text), c.expected) << c.text;
     EXPECT_EQ(ReadReal("1e999"), std::numeric_limits<double>::infinity());
@@ -359,8 +398,8 @@ TEST(FormatRequest, SetFollowsTheRowsValueTypeNotTheValues) {
     v.intValue = 7;
     v.realValue = 2.5;
     v.textValue = "CAM 1";
-    EXPECT_EQ(FormatSet(92, v, false), "GA=7");           // integer row
-    EXPECT_EQ(FormatSet(400, v, false), "ID=CAM 1");      // text row
+    EXPECT_EQ(FormatSet(92, v, false), "GA=7");       // integer row
+    EXPECT_EQ(FormatSet(400, v, false), "ID=CAM 1");  // text row
     v.valueType = kValueInteger;
     EXPECT_EQ(FormatSet(5, v, true), "UD=CAM 1\r\n");
     EXPECT_EQ(FormatSet(92, CommandValue{0, kMin, 0, ""}, false), "GA=-2147483648");
