@@ -4,6 +4,7 @@
 // and turns user actions into dispatcher events. Nothing here knows Qt.
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "resources/Inventory.h"
@@ -30,6 +31,10 @@ struct ControlState {
     bool visible = true;
     bool dropDownOpen = false;      // List
     bool radioGroupStart = false;
+    bool readOnly = false;          // Edit shown but not typed into
+    std::string label;              // label in front of it (from the inventory)
+    std::string group;              // caption of its group box
+    std::string column;             // column caption where the group is laid out as a table
 };
 
 // What changed, so that a view refreshes only that aspect.
@@ -46,12 +51,20 @@ public:
     ControlState* Find(int id);
     const ControlState* Find(int id) const;
     bool Exists(int id) const { return Find(id) != nullptr; }
+    // The record of id on one page only (ids are not unique across windows), or nullptr.
+    ControlState* FindOnPage(int dialogId, int id);
+    // The radio buttons of the group that id leads, leader first; empty when id is no radio.
+    std::vector<int> RadioGroup(int id) const;
+    // The leader of the group that radio button id belongs to, or 0 when none starts it.
+    int RadioGroupLeader(int id) const;
 
     void SetText(int id, const std::string& text);
     void SetPosition(int id, int position);
     void SetRange(int id, int minValue, int maxValue);
     void ClearEntries(int id);
     int AddEntry(int id, const std::string& text, int itemData = 0);  // index, -1 if no list
+    void InsertEntry(int id, int index, const std::string& text, int itemData = 0);
+    void RemoveEntry(int id, int index);
     void SetItemData(int id, int index, int itemData);
     void SetSelection(int id, int index);  // -1 clears; an index outside the list clears too
     void SetChecked(int id, bool checked);
@@ -67,7 +80,8 @@ public:
 
 private:
     void Notify(int id, ControlChange what);
-    std::vector<ControlState> controls_;
+    std::vector<ControlState> controls_;  // pages in page order, then the other windows
+    std::unordered_map<int, size_t> index_;  // id -> first record in that order
     std::vector<std::pair<int, Listener>> listeners_;
     int nextToken_ = 1;
 };

@@ -1,0 +1,86 @@
+#include "binding/CameraLinkLists.h"
+
+#include <vector>
+
+#include "command/CommandTable.h"
+
+namespace zz {
+
+namespace {
+
+struct Entry {
+    const char* text;
+    int code;
+};
+
+struct FormatList {
+    int ctrlId;
+    const char* mnemonic;
+    std::vector<Entry> entries;
+    int firstCode;  // the entry selected for a reply is reply - firstCode
+};
+
+const std::vector<FormatList>& FormatLists() {
+    static const std::vector<FormatList> lists = {
+        {1407, "CLCFG", {{"Base", 0}, {"Medium", 1}, {"Full", 2}, {"Eighty-Bit", 3}}, 0},
+        {5129,
+         "TAGM",
+         {{"1X_1Y", 0}, {"1X2_1Y", 1}, {"1X8_1Y", 2}, {"1X3_1Y", 3}, {"1X10_1Y", 4}},
+         0},
+        {2573, "CLCF", {{"50MHz", 0}, {"65MHz", 1}, {"85MHz", 2}}, 0},
+        {1354, "BA", {{"RGB8", 3}, {"RGB10", 4}, {"RGB12", 5}}, 3},
+    };
+    return lists;
+}
+
+}  // namespace
+
+int CameraLinkLists::BaudEntryForCode(int code) {
+    switch (code) {
+        case 2: return 1;
+        case 4: return 2;
+        case 8: return 3;
+        case 16: return 4;
+        case 32: return 5;
+        case 64: return 6;
+        case 128: return 7;
+        default: return 0;
+    }
+}
+
+void CameraLinkLists::Refill() {
+    for (const FormatList& list : FormatLists()) {
+        model_.ClearEntries(list.ctrlId);
+        for (const Entry& entry : list.entries) model_.AddEntry(list.ctrlId, entry.text, entry.code);
+        int32_t reply = 0;
+        const int cmdId = CommandTable::FindByMnemonic(list.mnemonic);
+        if (core_.command.QueryValue(cmdId, kFormatQueryTimeoutMs, reply)) {
+            model_.SetSelection(list.ctrlId, reply - list.firstCode);
+        }
+    }
+}
+
+void CameraLinkLists::FillBaudList() {
+    constexpr int kList = 1422;
+    int32_t highest = 0;
+    core_.command.QueryValue(CommandTable::FindByMnemonic("SBDRT"), kBaudQueryTimeoutMs, highest);
+    model_.ClearEntries(kList);
+    model_.AddEntry(kList, "Baud9600", 1);
+    model_.AddEntry(kList, "Baud19200", 2);
+    model_.AddEntry(kList, "Baud38400", 4);
+    model_.AddEntry(kList, "Baud57600", 8);
+    model_.AddEntry(kList, "Baud115200", 16);
+    if (highest > 62) {
+        model_.AddEntry(kList, "Baud230400", 32);
+        if (highest > 126) {
+            model_.AddEntry(kList, "Baud460800", 64);
+            if (highest == 255) model_.AddEntry(kList, "Baud921600", 128);
+        }
+    }
+    int32_t current = 0;
+    core_.command.QueryValue(CommandTable::FindByMnemonic("FCBDRT"), kBaudQueryTimeoutMs, current);
+    // A failed query gives 0, which selects the first entry as any unknown code does.
+    model_.SetSelection(kList, BaudEntryForCode(current));
+}
+
+}  // namespace zz

@@ -1,0 +1,491 @@
+#include "binding/ControlDispatcher.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+
+#include "binding/CameraLinkLists.h"
+#include "command/CommandTable.h"
+#include "command/CommandText.h"
+
+namespace zz {
+
+namespace {
+
+bool Contains(std::initializer_list<int> ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+constexpr std::initializer_list<int> kStagedControls = {
+    1416, 1424, 1427, 1449, 1434, 1438, 1441, 1460, 1417, 1423, 1456, 1452, 1457, 1461, 1465,
+    2557, 2559, 2563, 2565, 1547, 1549, 1567, 1569, 2518, 2520, 2524, 2526, 2530, 2532, 2779,
+    2781, 2783, 2785, 2787, 2789, 2791, 2793, 2795, 2912, 2914, 2916, 2800, 2802, 2918, 2804};
+
+constexpr std::initializer_list<int> kReplacingLists = {
+    1356, 2907, 5139, 5141, 1422, 1580, 2339, 2340, 2341, 2342, 2345, 2346,
+    2347, 2348, 2575, 2810, 2815, 2820, 2877, 2901, 2902};
+
+// The sequencer binning lists belong here too: their halving and doubling of the entry fields
+// comes before the value is taken.
+constexpr std::initializer_list<int> kPrecedingLists = {1337, 1341, 1368, 1381, 1406, 1408,
+                                                        2538, 2539, 2542, 5174, 2797, 2798};
+
+constexpr std::initializer_list<int> kItemDataLists = {1354, 1407, 2573, 2797, 2798, 2799};
+
+constexpr std::initializer_list<int> kColourMatrixFields = {2631, 2633, 2635, 2637, 2640,
+                                                            2643, 2646, 2649, 2652};
+constexpr std::initializer_list<int> kColourEnhancerFields = {2655, 2657, 2659,
+                                                              2669, 2671, 2673};
+
+constexpr std::initializer_list<int> kRoiFields = {1357, 1359, 2513, 2515};
+constexpr std::initializer_list<int> kSequencerRegionFields = {2785, 2787, 2789, 2791};
+
+// Lists whose pre-handler writes the camera itself, or which are staged: no flush.
+constexpr std::initializer_list<int> kListsWithoutFlush = {1406, 1408, 2797, 2798, 2799};
+
+constexpr int kSequencerIndexField = 2779;
+constexpr int kSequencerIndexSpinner = 2780;
+constexpr int kModelList = 1855;
+constexpr int kExposureLimit = 8000000;
+
+int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+bool IsEditClass(ControlClass cls) { return cls == ControlClass::Edit; }
+
+// A whole number as an up-down control accepts it from its buddy: blanks, sign, digits, blanks.
+bool ParseWholeNumber(const std::string& text, int64_t& value) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const size_t digitsStart = i;
+    int64_t result = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        result = result * 10 + (text[i] - '0');
+        if (result > INT64_C(0xFFFFFFFFF)) return false;  // far beyond any 32-bit range
+        ++i;
+    }
+    if (i == digitsStart) return false;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i != text.size()) return false;
+    value = negative ? -result : result;
+    return true;
+}
+
+}  // namespace
+
+ControlDispatcher::ControlDispatcher(Core& core, ControlModel& model, MainWindowState& state,
+                                     PageHooks& hooks)
+    : core_(core), model_(model), state_(state), hooks_(hooks) {}
+
+bool ControlDispatcher::IsStagedControl(int ctrlId) { return Contains(kStagedControls, ctrlId); }
+
+bool ControlDispatcher::ReplacesListChange(int ctrlId) {
+    return Contains(kReplacingLists, ctrlId);
+}
+
+bool ControlDispatcher::PrecedesListChange(int ctrlId) {
+    return Contains(kPrecedingLists, ctrlId);
+}
+
+bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) {
+    return Contains(kItemDataLists, ctrlId);
+}
+
+bool ControlDispatcher::IsColourField(int ctrlId) const {
+    return Contains(kColourMatrixFields, ctrlId) || Contains(kColourEnhancerFields, ctrlId);
+}
+
+// ---- Events ---------------------------------------------------------------------------------
+
+void ControlDispatcher::DispatchControlEvent(const ControlEvent& event) {
+    const ControlState* control = model_.Find(event.ctrlId);
+    switch (event.kind) {
+        case ControlEventKind::EditCommit:
+            if (control != nullptr && IsEditClass(control->cls)) OnEditCommit(event.ctrlId);
+            break;
+        case ControlEventKind::ListChange:
+            if (control != nullptr && control->cls == ControlClass::List) {
+                OnListChange(event.ctrlId);
+            }
+            break;
+        case ControlEventKind::Spin:
+            if (control != nullptr && control->cls == ControlClass::Spinner) {
+                OnSpinDelta(event.ctrlId, event.position, event.delta);
+            }
+            break;
+        case ControlEventKind::CheckClick:
+        case ControlEventKind::ButtonClick:
+        case ControlEventKind::RadioClick:
+            // A click is classified by the control the id finds, whatever the view thought.
+            if (control == nullptr) break;
+            switch (control->cls) {
+                case ControlClass::PushButton: OnButtonClick(event.ctrlId); break;
+                case ControlClass::CheckBox: OnCheckClick(event.ctrlId); break;
+                case ControlClass::Radio: OnRadioClick(event.ctrlId); break;
+                default: break;
+            }
+            break;
+        case ControlEventKind::Menu:
+        case ControlEventKind::Other:
+            break;
+    }
+}
+
+bool ControlDispatcher::OnEditCommit(int c) {
+    ControlState* edit = model_.Find(c);
+    if (edit == nullptr || !IsEditClass(edit->cls)) return false;
+    const int s = edit->buddy;
+    const bool colour = IsColourField(c);
+    if (!colour && s == 0) return false;
+
+    int v = ReadDecimal(edit->text);
+
+    if (colour) return CommitColourField(c, v);
+    if (c == kSequencerIndexField) {
+        v = Clamp(v, 1, 128);
+        ShowNumber(c, v);
+        hooks_.LoadSequencerEntry(v);
+        return false;
+    }
+    AdjustEditValue(c, v);
+    ShowNumber(c, v);
+
+    ControlState* spinner = model_.Find(s);
+    if (spinner == nullptr || spinner->cls != ControlClass::Spinner) return false;
+    const ControlState* buddy = model_.Find(spinner->buddy);
+    v = TakeFromSpinner(*spinner, buddy != nullptr ? buddy->text : edit->text);
+    const int row = core_.table.FindRow(c);
+    if (row >= 0 && core_.table.Row(row).spinWiden == 1) {
+        const int low = std::min(spinner->rangeMin, spinner->rangeMax);
+        const int high = std::max(spinner->rangeMin, spinner->rangeMax);
+        if (v <= low) v = low + 1;
+        if (v >= high) v = high - 1;
+    }
+    ShowNumber(c, v);
+
+    if (Contains(kRoiFields, c) && !hooks_.RoiFitCheck(c, v)) return false;
+    if (Contains(kSequencerRegionFields, c) && !hooks_.SequencerEntryFitCheck(c, v)) return false;
+    if (IsStagedControl(c)) return false;
+
+    core_.table.SetDataValue(c, v);
+    FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+    if (Contains(kRoiFields, c)) hooks_.ReadRoiBack();
+    return true;
+}
+
+void ControlDispatcher::AdjustEditValue(int c, int& v) {
+    switch (c) {
+        case 1338:
+        case 1343:
+        case 1345:
+        case 1347:
+        case 1363:
+            v = Clamp(v, 1, kExposureLimit);
+            break;
+        case 1357:
+        case 2787:
+        case 2791:
+            v &= ~1;  // down to even, as the mask 0xFFFE does
+            break;
+        case 1410:
+        case 1415:
+        case 1445:
+            v = Clamp(v, 1, 100);
+            break;
+        case 2513:
+        case 2515:
+            v &= BinningFactor(1406) == 1 ? ~15 : ~7;
+            break;
+        case 2785:
+        case 2789:
+            v &= BinningFactor(2797) == 1 ? ~15 : ~7;
+            break;
+        case 2793:
+            if (IndividualGainOn()) v = 100;
+            break;
+        case 2918:
+            if (!IndividualGainOn()) v = 100;
+            break;
+        case 2795:
+        case 2912:
+        case 2914:
+        case 2916: {
+            const int floor = (BinningFactor(2797) == 2 || BinningFactor(2798) == 2) ? 3 : 1;
+            v = std::max(v, floor);
+            break;
+        }
+        default:
+            break;
+    }
+    hooks_.AdjustEditValue(c, v);
+}
+
+bool ControlDispatcher::CommitColourField(int c, int v) {
+    v = Contains(kColourMatrixFields, c) ? Clamp(v, -20, 20) : Clamp(v, 0, 10);
+    ShowNumber(c, v);
+    core_.table.SetDataValue(c, v);
+    FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+    return true;
+}
+
+int ControlDispatcher::TakeFromSpinner(ControlState& spinner, const std::string& text) {
+    int64_t parsed = 0;
+    const int low = std::min(spinner.rangeMin, spinner.rangeMax);
+    const int high = std::max(spinner.rangeMin, spinner.rangeMax);
+    if (ParseWholeNumber(text, parsed) && parsed >= low && parsed <= high) {
+        model_.SetPosition(spinner.id, static_cast<int>(parsed));
+    }
+    return spinner.position;
+}
+
+void ControlDispatcher::OnListChange(int c) {
+    if (c == kModelList) return;
+    if (ReplacesListChange(c)) {
+        hooks_.ReplaceListChange(c);
+        return;
+    }
+    if (PrecedesListChange(c)) hooks_.BeforeListChange(c);
+    switch (c) {
+        case 1354: state_.m_BitAllocation = GetControlValue(c); break;
+        case 1407: state_.m_ClConfguration = GetControlValue(c); break;
+        case 2573: state_.m_SensClkFreq = GetControlValue(c); break;
+        default: break;
+    }
+
+    const int v = GetControlValue(c);
+    core_.table.SetDataValue(c, v);
+    RefreshChanged();  // shows what a pre-handler put into the table
+    if (!Contains(kListsWithoutFlush, c)) FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+
+    switch (c) {
+        case 1354:
+        case 1407:
+        case 2573:
+            AfterLinkFormatChange(c);
+            break;
+        case 5129:
+            CameraLinkLists(core_, model_).Refill();
+            break;
+        case 1337:
+            RefreshChanged();
+            FlushChanges(kWriteTimeoutMs);
+            core_.table.CommitAll();
+            break;
+        case 1406:
+        case 1408:
+            hooks_.ReadRoiBack();
+            break;
+        default:
+            break;
+    }
+    hooks_.AfterListChange(c);
+}
+
+void ControlDispatcher::AfterLinkFormatChange(int /*c*/) {
+    hooks_.UpdateExposureLimits();
+    // The exposure times follow the new format; show what the camera now holds.
+    static constexpr struct {
+        int ctrlId;
+        const char* mnemonic;
+    } kExposures[] = {{1338, "PE"}, {1343, "PER"}, {1345, "PEG"}, {1347, "PEB"}};
+    for (const auto& exposure : kExposures) {
+        int32_t value = 0;
+        if (core_.command.QueryText(QueryLine(exposure.mnemonic), kReadTimeoutMs, true, value)) {
+            SetControlValue(exposure.ctrlId, value);
+            core_.table.SetDataValue(exposure.ctrlId, value);
+            core_.table.CommitAll();
+        }
+    }
+    CameraLinkLists(core_, model_).Refill();
+}
+
+bool ControlDispatcher::OnSpinDelta(int s, int position, int delta) {
+    ControlState* spinner = model_.Find(s);
+    if (spinner == nullptr || spinner->cls != ControlClass::Spinner) return false;
+    const int low = std::min(spinner->rangeMin, spinner->rangeMax);
+    const int high = std::max(spinner->rangeMin, spinner->rangeMax);
+    const int64_t wanted = static_cast<int64_t>(position) + delta;
+    const int n = static_cast<int>(std::clamp<int64_t>(wanted, low, high));
+    const int b = spinner->buddy;
+
+    // The spinner moves and writes its new position into its edit field.
+    model_.SetPosition(s, n);
+    if (b != 0) model_.SetText(b, std::to_string(n));
+
+    if (b != 0 && IsStagedControl(b)) {
+        if (s == kSequencerIndexSpinner) hooks_.LoadSequencerEntry(n);
+        return false;
+    }
+    if (b == 0) return false;
+    core_.table.SetDataValue(b, n);
+    FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+    // The read-back may have shown a value the camera corrected; the spinner follows its field.
+    if (const ControlState* edit = model_.Find(b)) TakeFromSpinner(*spinner, edit->text);
+    return true;
+}
+
+void ControlDispatcher::OnCheckClick(int c) {
+    core_.table.SetDataValue(c, GetControlValue(c));
+    FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+    hooks_.AfterCheckClick(c);
+}
+
+void ControlDispatcher::OnButtonClick(int c) { hooks_.ButtonAction(c); }
+
+bool ControlDispatcher::OnRadioClick(int c) {
+    const int leader = model_.RadioGroupLeader(c);
+    if (leader == 0) return false;
+    const std::vector<int> group = model_.RadioGroup(leader);
+    int count = 0;
+    for (size_t i = 0; i < group.size(); ++i) {
+        if (group[i] == c) count = static_cast<int>(i);
+        // An automatic radio button checks itself and clears the rest of its group.
+        model_.SetChecked(group[i], group[i] == c);
+    }
+    core_.table.SetDataValue(leader, count);
+    FlushChanges(kWriteTimeoutMs);
+    core_.table.CommitAll();
+    return true;
+}
+
+// ---- Values ---------------------------------------------------------------------------------
+
+int ControlDispatcher::GetControlValue(int ctrlId) {
+    const ControlState* control = model_.Find(ctrlId);
+    if (control == nullptr) return -1;
+    switch (control->cls) {
+        case ControlClass::Edit:
+            return ReadDecimal(control->text);
+        case ControlClass::Spinner:
+            return control->position;
+        case ControlClass::List: {
+            const int i = control->selection;
+            const bool valid = i >= 0 && i < static_cast<int>(control->entries.size());
+            const int d = valid ? control->entries[i].itemData : -1;  // no selection reads -1
+            if (AlwaysUsesItemData(ctrlId)) return d;
+            return d != 0 ? d : i;
+        }
+        case ControlClass::CheckBox:
+            return control->checked ? 1 : 0;
+        case ControlClass::Radio: {
+            const std::vector<int> group = model_.RadioGroup(ctrlId);
+            for (size_t i = 0; i < group.size(); ++i) {
+                const ControlState* button = model_.Find(group[i]);
+                if (button != nullptr && button->checked) return static_cast<int>(i);
+            }
+            return -1;
+        }
+        default:
+            return -1;
+    }
+}
+
+bool ControlDispatcher::SetControlValue(int ctrlId, int value) {
+    ControlState* control = model_.Find(ctrlId);
+    if (control == nullptr) return false;
+    switch (control->cls) {
+        case ControlClass::Edit:
+            model_.SetText(ctrlId, std::to_string(value));
+            return true;
+        case ControlClass::Spinner:
+            model_.SetPosition(ctrlId, value);
+            if (control->buddy != 0) model_.SetText(control->buddy, std::to_string(value));
+            return true;
+        case ControlClass::List: {
+            int index = -1;
+            for (size_t i = 0; i < control->entries.size(); ++i) {
+                if (control->entries[i].itemData == value) {
+                    index = static_cast<int>(i);
+                    break;
+                }
+            }
+            if (index < 0) index = value;  // an index outside the list selects nothing
+            model_.SetSelection(ctrlId, index);
+            return true;
+        }
+        case ControlClass::CheckBox:
+            model_.SetChecked(ctrlId, value != 0);
+            return true;
+        case ControlClass::Radio: {
+            const std::vector<int> group = model_.RadioGroup(ctrlId);
+            for (size_t i = 0; i < group.size(); ++i) {
+                model_.SetChecked(group[i], static_cast<int>(i) == value);
+            }
+            return value >= 0 && value < static_cast<int>(group.size());
+        }
+        default:
+            return false;
+    }
+}
+
+void ControlDispatcher::ReadControl(int ctrlId) {
+    const int cmdId = core_.table.ToCmdId(ctrlId);
+    if (cmdId < 0) return;
+    int32_t value = 0;
+    if (core_.command.QueryValue(cmdId, kReadTimeoutMs, value)) {
+        core_.table.SetDataValue(ctrlId, value);
+        SetControlValue(ctrlId, value);
+    }
+}
+
+void ControlDispatcher::RefreshAll() {
+    ControlTable& table = core_.table;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        SetControlValue(table.Row(i).ctrlId, table.Row(i).dataValue);
+    }
+}
+
+void ControlDispatcher::RefreshChanged() {
+    ControlTable& table = core_.table;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        if (table.IsChanged(i)) SetControlValue(table.Row(i).ctrlId, table.Row(i).dataValue);
+    }
+}
+
+void ControlDispatcher::FlushChanges(int timeoutMs) {
+    ControlTable& table = core_.table;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        if (!table.IsChanged(i)) continue;
+        ControlBinding& row = table.Row(i);
+        row.sentValue = row.dataValue;
+        if (!core_.command.SetValue(row.cmdId, row.dataValue, timeoutMs)) return;
+        int32_t reply = 0;
+        if (core_.command.QueryValue(row.cmdId, kReadTimeoutMs, reply)) {
+            // Copy the id first: a nested event could in principle touch the row.
+            const int ctrlId = row.ctrlId;
+            table.SetDataValue(ctrlId, reply);
+            SetControlValue(ctrlId, reply);
+        }
+    }
+}
+
+// ---- Helpers --------------------------------------------------------------------------------
+
+int ControlDispatcher::BinningFactor(int listId) const {
+    const ControlState* list = model_.Find(listId);
+    // Entries "1" and "2": the second entry means binning by 2.
+    return list != nullptr && list->selection == 1 ? 2 : 1;
+}
+
+bool ControlDispatcher::IndividualGainOn() {
+    const ControlState* list = model_.Find(2542);
+    return list != nullptr && list->selection == 1;  // "Off", "On"
+}
+
+int ControlDispatcher::EditNumber(int ctrlId) const {
+    const ControlState* control = model_.Find(ctrlId);
+    return control != nullptr ? ReadDecimal(control->text) : 0;
+}
+
+void ControlDispatcher::ShowNumber(int ctrlId, int value) {
+    model_.SetText(ctrlId, std::to_string(value));
+}
+
+}  // namespace zz
