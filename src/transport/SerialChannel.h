@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "persistence/SettingsStore.h"
 #include "platform/MessageSink.h"
@@ -17,6 +18,7 @@ class ComPortChannel;
 class ClSerial2000Channel;
 class ClSerial2001Channel;
 class ClSerial11Channel;
+class ClSerialChannel;
 
 class SerialChannel {
 public:
@@ -30,13 +32,29 @@ public:
     void SetTrafficLog(TrafficLog* log) { log_ = log; }
     TrafficLog* Log() const { return log_; }
 
+    // Closes the current channel, stores mode, rate and the mode's port index, then opens the
+    // concrete channel: mode 0 the device behind "COM<portIndex + 1>" (or the device override),
+    // modes 1..3 the Camera Link port of that choice followed by its baud-rate step. The Camera
+    // Link 2000 / 2001 choices are enumerated first when no enumeration has run yet.
     bool Open(int mode, int baudRate, int portIndex);
     bool SelectPort(int portIndex);
     bool SelectBaudRate(int baudRate);
     bool SelectMode(int mode);
     bool Reopen();
     void Close();
+    // A channel is open and usable (a COM device that hung up no longer counts).
     bool IsOpen() const;
+
+    // A port given as a device path rather than a COM name (the CLI's --port /dev/ttyUSB0 or
+    // --port /tmp/cam, the GUI's --simulate with the simulator's pseudo-terminal). While set,
+    // every mode-0 open uses this device whatever COM index is chosen, and messages name the
+    // path; the remembered COM index is left alone, so the user's stored choice survives.
+    // "" switches it off.
+    void SetDeviceOverride(std::string devicePath) { deviceOverride_ = std::move(devicePath); }
+    const std::string& DeviceOverride() const { return deviceOverride_; }
+    // Mode 0 on the given device: SetDeviceOverride(devicePath), then Open(0, baudRate, the
+    // remembered COM index). Note that the mode becomes 0, which is what the settings receive.
+    bool OpenPath(const std::string& devicePath, int baudRate);
 
     int Mode() const { return mode_; }
     int BaudRate() const { return baudRate_; }
@@ -58,7 +76,22 @@ public:
     static int BaudIndexToRate(int index);
     static int RateToBaudIndex(int rate);
 
+    // The concrete channels (the communication dialog's extras and tests).
+    ComPortChannel& ComPort() { return *com_; }
+    ClSerial2000Channel& Cl2000() { return *cl2000_; }
+    ClSerial2001Channel& Cl2001() { return *cl2001_; }
+    ClSerial11Channel& Cl11() { return *cl11_; }
+
 private:
+    // The Camera Link channel of a mode, or nullptr for mode 0 and invalid modes.
+    ClSerialChannel* ClFor(int mode);
+    // The Camera Link folder and file names come from the settings at every use.
+    void RefreshLibraryLocations();
+    // One attempt to take a byte from the current channel; 1 or 0.
+    int ReadOne(char* byte);
+    // Sleeps until the deadline: nothing can arrive, but callers pace their loops on the wait.
+    static void SleepMs(int64_t ms);
+
     SettingsStore& store_;
     MessageSink& sink_;
     TrafficLog* log_ = nullptr;
@@ -72,6 +105,7 @@ private:
     std::unique_ptr<ClSerial2000Channel> cl2000_;
     std::unique_ptr<ClSerial2001Channel> cl2001_;
     std::unique_ptr<ClSerial11Channel> cl11_;
+    std::string deviceOverride_;
 };
 
 }  // namespace zz

@@ -1,0 +1,280 @@
+#include "transport/ComPortChannel.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace zz {
+
+namespace {
+
+struct SpeedEntry {
+    int rate;
+    speed_t speed;
+};
+
+constexpr SpeedEntry kSpeeds[] = {
+    {1200, B1200},       {2400, B2400},       {4800, B4800},       {9600, B9600},
+    {19200, B19200},     {38400, B38400},     {57600, B57600},     {115200, B115200},
+    {230400, B230400},   {460800, B460800},   {500000, B500000},   {576000, B576000},
+    {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000},
+    {4000000, B4000000},
+};
+
+// While the consumer leaves a full ring untaken the producer checks back at this pace; the
+// bytes wait in the driver's queue meanwhile, so none is lost.
+constexpr int kFullRingRetryMs = 10;
+
+// Consecutive empty reads after a readable poll before the device counts as gone (a hung-up
+// tty reads end-of-file forever).
+constexpr int kEmptyReadLimit = 8;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void DrainEventFd(int fd) {
+    uint64_t value;
+    while (::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+    }
+}
+
+void SignalEventFd(int fd) {
+    const uint64_t one = 1;
+    ssize_t r;
+    do {
+        r = ::write(fd, &one, sizeof one);
+    } while (r < 0 && errno == EINTR);
+}
+
+// Modem-control lines: pseudo-terminals and some adapters have none, which is fine.
+void SetModemLine(int fd, unsigned long request, int bit) {
+    if (::ioctl(fd, request, &bit) < 0 && errno != ENOTTY && errno != EINVAL) {
+        // Nothing to report: the port works without the line.
+    }
+}
+
+}  // namespace
+
+ComPortChannel::ComPortChannel(MessageSink& sink) : sink_(sink) {}
+
+ComPortChannel::~ComPortChannel() { Close(); }
+
+unsigned ComPortChannel::SpeedFor(int baudRate) {
+    for (const SpeedEntry& e : kSpeeds) {
+        if (e.rate == baudRate) return e.speed;
+    }
+    return 0;
+}
+
+std::string ComPortChannel::FailureDetail(const std::string& devicePath, int error) {
+    std::string detail = devicePath + ": " + std::strerror(error);
+    if (error == EACCES || error == EPERM) {
+        detail +=
+            ". Add your user to the 'dialout' group (sudo usermod -aG dialout $USER) and log in "
+            "again.";
+    }
+    return detail;
+}
+
+void ComPortChannel::Fail(const std::string& portName, const char* step,
+                          const std::string& detail) {
+    fd_.Reset();
+    stopFd_.Reset();
+    dataFd_.Reset();
+    devicePath_.clear();
+    sink_.Show("Failed to initialize " + portName + " port!\nError in " + step + "()\n" + detail,
+               "", MsgIcon::Warning);
+}
+
+bool ComPortChannel::Open(const std::string& portName, const std::string& devicePath,
+                          int baudRate) {
+    Close();
+
+    if (devicePath.empty()) {
+        Fail(portName, "CreateFile", "No serial device is assigned to " + portName + ".");
+        return false;
+    }
+    // Non-blocking so that the open itself cannot hang on a modem line; the fd stays
+    // non-blocking because both sides wait in poll().
+    UniqueFd fd(::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        Fail(portName, "CreateFile", FailureDetail(devicePath, errno));
+        return false;
+    }
+    // Exclusive use; some pseudo-terminals refuse this, which does not stop the port working.
+    (void)::ioctl(fd.Get(), TIOCEXCL);
+
+    UniqueFd stopFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    UniqueFd dataFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (!stopFd || !dataFd) {
+        const int err = errno;
+        Fail(portName, "SetCommMask", FailureDetail(devicePath, err));
+        return false;
+    }
+
+    termios tio{};
+    if (::tcgetattr(fd.Get(), &tio) != 0) {
+        Fail(portName, "GetCommState", FailureDetail(devicePath, errno));
+        return false;
+    }
+    const speed_t speed = SpeedFor(baudRate);
+    if (speed == 0) {
+        Fail(portName, "SetCommState",
+             devicePath + ": the baud rate " + std::to_string(baudRate) +
+                 " bit/s is not supported.");
+        return false;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK);
+    // Reads return at once with whatever is queued.
+    tio.c_cc[VMIN] = 0;
+    tio.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 ||
+        ::tcsetattr(fd.Get(), TCSANOW, &tio) != 0) {
+        Fail(portName, "SetCommState", FailureDetail(devicePath, errno));
+        return false;
+    }
+    // Start from empty queues, as a freshly opened port does.
+    if (::tcflush(fd.Get(), TCIOFLUSH) != 0 && errno != ENOTTY && errno != EINVAL) {
+        Fail(portName, "SetupComm", FailureDetail(devicePath, errno));
+        return false;
+    }
+    SetModemLine(fd.Get(), TIOCMBIC, TIOCM_RTS);
+    SetModemLine(fd.Get(), TIOCMBIS, TIOCM_DTR);
+
+    fd_ = std::move(fd);
+    stopFd_ = std::move(stopFd);
+    dataFd_ = std::move(dataFd);
+    devicePath_ = devicePath;
+    ring_.Reset();
+    running_.store(true, std::memory_order_release);
+    receiving_.store(true, std::memory_order_release);
+    try {
+        thread_ = std::thread(&ComPortChannel::ReceiveLoop, this);
+    } catch (const std::system_error& e) {
+        running_.store(false);
+        receiving_.store(false);
+        Fail(portName, "CreateThread", devicePath + ": " + e.what());
+        return false;
+    }
+    return true;
+}
+
+void ComPortChannel::Close() {
+    running_.store(false, std::memory_order_release);
+    if (thread_.joinable()) {
+        SignalEventFd(stopFd_.Get());
+        thread_.join();
+    }
+    receiving_.store(false, std::memory_order_release);
+    fd_.Reset();
+    stopFd_.Reset();
+    dataFd_.Reset();
+    devicePath_.clear();
+    ring_.Reset();
+}
+
+int ComPortChannel::Available() const {
+    if (!IsOpen()) return 0;
+    return static_cast<int>(ring_.Available());
+}
+
+int ComPortChannel::Read(char* buffer, int maxBytes) {
+    if (!IsOpen() || maxBytes < 1) return 0;
+    return static_cast<int>(ring_.Pop(buffer, static_cast<uint32_t>(maxBytes)));
+}
+
+bool ComPortChannel::Write(const char* bytes, int count) {
+    if (!IsOpen() || count < 1 || !IsReceiving()) return false;
+    for (int i = 0; i < count; ++i) {
+        ssize_t r = ::write(fd_.Get(), bytes + i, 1);
+        if (r == 1) continue;
+        if (r < 0 && errno == EINTR) {
+            --i;  // interrupted before anything was written: same byte again
+            continue;
+        }
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The output queue is full: wait up to the per-byte bound, then drop the byte.
+            pollfd p{fd_.Get(), POLLOUT, 0};
+            const int64_t deadline = NowMs() + kWriteByteTimeoutMs;
+            int ready;
+            do {
+                const int64_t left = deadline - NowMs();
+                ready = ::poll(&p, 1, static_cast<int>(left > 0 ? left : 0));
+            } while (ready < 0 && errno == EINTR);
+            if (ready == 1 && (p.revents & POLLOUT)) (void)::write(fd_.Get(), bytes + i, 1);
+        }
+        // Any other error: the byte is dropped, as a failed write on the port would be.
+    }
+    return true;
+}
+
+bool ComPortChannel::WaitForData(int timeoutMs) {
+    if (!IsOpen()) return false;
+    const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    for (;;) {
+        // Drain before looking: the producer publishes head before it signals, so a signal
+        // that arrives after this drain is never missed by the poll below.
+        DrainEventFd(dataFd_.Get());
+        if (ring_.Available() > 0) return true;
+        if (!IsReceiving()) return false;
+        const int64_t left = deadline - NowMs();
+        if (left <= 0) return false;
+        pollfd p{dataFd_.Get(), POLLIN, 0};
+        (void)::poll(&p, 1, static_cast<int>(left));
+    }
+}
+
+void ComPortChannel::SignalData() { SignalEventFd(dataFd_.Get()); }
+
+void ComPortChannel::ReceiveLoop() {
+    char chunk[256];
+    int emptyReads = 0;
+    while (running_.load(std::memory_order_acquire)) {
+        const uint32_t room = ring_.Free();
+        if (room == 0) {
+            pollfd stop{stopFd_.Get(), POLLIN, 0};
+            (void)::poll(&stop, 1, kFullRingRetryMs);
+            continue;
+        }
+        pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {stopFd_.Get(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents) break;  // Close
+        const short ev = fds[0].revents;
+        if (ev == 0) continue;
+        if (ev & POLLNVAL) break;
+        // On a hang-up, whatever the driver still holds is read first.
+        const size_t want = room < sizeof chunk ? room : sizeof chunk;
+        const ssize_t n = ::read(fd_.Get(), chunk, want);
+        if (n > 0) {
+            emptyReads = 0;
+            ring_.Push(chunk, static_cast<uint32_t>(n));
+            SignalData();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // EIO: the device is gone
+        // Readable yet nothing to read: a hang-up, or end-of-file that would repeat forever.
+        if ((ev & (POLLHUP | POLLERR)) || ++emptyReads >= kEmptyReadLimit) break;
+    }
+    receiving_.store(false, std::memory_order_release);
+    SignalData();  // wake a waiting consumer so it sees the end at once
+}
+
+}  // namespace zz
