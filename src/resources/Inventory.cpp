@@ -7,8 +7,8 @@ namespace zz {
 const std::vector<PageSpec>& PageInventory() {
     // Built once on first use and never changed: every caller reads the same data.
     static const std::vector<PageSpec> pages = {
-        PageMainWindow(), Page112(), Page113(), Page114(), Page115(), Page123(), Page125(),
-        Page107(),
+        PageMainWindow(), Page112(), Page113(), Page114(),
+        Page115(),        Page123(), Page125(), Page107(),
     };
     return pages;
 }

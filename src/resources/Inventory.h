@@ -8,17 +8,17 @@
 namespace zz {
 
 enum class ControlClass {
-    Edit,        // number or text field
-    Spinner,     // up-down control paired with the edit field named in buddy
-    List,        // combo box (drop-down list)
+    Edit,     // number or text field
+    Spinner,  // up-down control paired with the edit field named in buddy
+    List,     // combo box (drop-down list)
     CheckBox,
-    Radio,       // radio button; radioGroupStart marks the first of a group
+    Radio,  // radio button; radioGroupStart marks the first of a group
     PushButton,
-    Text,        // read-only text the logic writes (status texts, values shown)
-    ListBox,     // multi-line list of texts (logs)
-    Tab,         // tab control of the main window
-    Bitmap,      // picture control (the online status strip)
-    Label,       // static text; the model keeps one for every labelId so the logic can enable it
+    Text,     // read-only text the logic writes (status texts, values shown)
+    ListBox,  // multi-line list of texts (logs)
+    Tab,      // tab control of the main window
+    Bitmap,   // picture control (the online status strip)
+    Label,    // static text; the model keeps one for every labelId so the logic can enable it
 };
 
 struct ListEntrySpec {
@@ -31,13 +31,14 @@ struct ControlSpec {
     ControlClass cls = ControlClass::Edit;
     std::string group;  // caption of the group box it sits in ("" when none)
     std::string label;  // text of the label in front of it, or the caption of a button / check box
-    int labelId = 0;    // resource id of that label when the logic addresses it, else 0
-                        // (the label is not a separate entry of the page: it belongs to this control)
-    int buddy = 0;      // Spinner: the edit field it is attached to. Edit: its spinner id, or 0.
+    // Resource id of that label when the logic addresses it (to enable it), else 0. The label is
+    // no separate entry of the page: it belongs to this control.
+    int labelId = 0;
+    int buddy = 0;  // Spinner: the edit field it is attached to. Edit: its spinner id, or 0.
     std::vector<ListEntrySpec> entries;  // List: template entries, in order
     bool hidden = false;
     bool disabled = false;
-    bool readOnly = false;        // Edit shown but not typed into
+    bool readOnly = false;  // Edit shown but not typed into
     bool radioGroupStart = false;
     // Where a group is laid out as a table (channel-area grids, colour matrix, multi-ROI columns,
     // line and NAND sources beside their inverters, sequencer exposure and gain columns): the
@@ -50,10 +51,10 @@ struct ControlSpec {
 inline constexpr int kOwnSpinnerIdOffset = 10000;
 
 struct PageSpec {
-    int dialogId = 0;         // 103 main window, 112 .. 107 pages
-    std::string caption;      // tab text ("User A" ...), or the window title
+    int dialogId = 0;     // 103 main window, 112 .. 107 pages
+    std::string caption;  // tab text ("User A" ...), or the window title
     bool factoryOnly = false;
-    bool hasTab = true;       // page 123 is created but never gets a tab
+    bool hasTab = true;                 // page 123 is created but never gets a tab
     std::vector<ControlSpec> controls;  // in template (tab) order
 };
 

@@ -15,9 +15,8 @@ PageSpec Page112() {
     p.List(1341, "Mode", offOn);
     p.List(1349, "Source",
            {"PulseGenerator0", "PulseGenerator1", "PulseGenerator2", "PulseGenerator3",
-            "UserOutput0", "UserOutput1", "UserOutput2", "UserOutput3", "Software",
-            "Line4-TTLIn1", "Line5-OptIn1", "Line6-OptIn2", "Line7-CC1", "Line10-TTLIn2",
-            "Nand0Out", "Nand1Out"});
+            "UserOutput0", "UserOutput1", "UserOutput2", "UserOutput3", "Software", "Line4-TTLIn1",
+            "Line5-OptIn1", "Line6-OptIn2", "Line7-CC1", "Line10-TTLIn2", "Nand0Out", "Nand1Out"});
     p.List(1350, "Activation", {"RisingEdge", "FallingEdge", "LevelHigh", "LevelLow"});
     p.List(1352, "Overlap", {"Off", "ReadOut"});
     p.Edit(1382, "Delay (us)", 1383);
@@ -54,9 +53,9 @@ PageSpec Page112() {
     // Rebuilt by the logic whenever individual gain or exposure-time mode changes; it starts
     // with the list for individual gain "Off" and exposure-time mode "Common".
     p.Group("Balance White Auto");
-    p.List(1580, "Mode",
-           {"Off", "Once", "Continuous", "Preset3200K", "Preset5000K", "Preset6500K",
-            "Preset7500K"})
+    p.List(
+         1580, "Mode",
+         {"Off", "Once", "Continuous", "Preset3200K", "Preset5000K", "Preset6500K", "Preset7500K"})
         .LabelId(1803);
 
     p.Group("Exposure Auto");

@@ -7,6 +7,7 @@ namespace {
 
 // Signals an output line can carry, in list order (the logic attaches the camera's signal codes).
 const std::vector<std::string>& LineSources() {
+    // clang-format off
     static const std::vector<std::string> items = {
         "FrameActive",     "ExposureActive",  "FVAL",            "FrameTriggerWait",
         "PulseGenerator0", "PulseGenerator1", "PulseGenerator2", "PulseGenerator3",
@@ -14,6 +15,7 @@ const std::vector<std::string>& LineSources() {
         "Line4",           "Line5",           "Line6",           "Line7",
         "Line10",          "Nand0Out",        "Nand1Out",        "Low",
         "High"};
+    // clang-format on
     return items;
 }
 

@@ -30,7 +30,8 @@ PageSpec Page115() {
     const char* const rows[4] = {"Width", "Height", "Offset X", "Offset Y"};
     for (int k = 0; k < 8; ++k) {
         const std::string column = "Index " + std::to_string(k + 1);
-        for (int r = 0; r < 4; ++r) p.Edit(columns[k][r], rows[r], columns[k][r] + 1).Column(column);
+        for (int r = 0; r < 4; ++r)
+            p.Edit(columns[k][r], rows[r], columns[k][r] + 1).Column(column);
     }
 
     // One entry of the sequencer table, edited here and sent as a whole by "Write". The binning

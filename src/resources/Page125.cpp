@@ -73,10 +73,8 @@ PageSpec Page125() {
     // Index and position fields are only collected; the buttons talk to the camera.
     const BlemishColourIds colours[3] = {
         {"Blemish White (Red)", 1410, 2581, 2583, 1417, 2882, 1424, 1430, 1512, 1438, 1431, 1513},
-        {"Blemish White (Green)", 1415, 2585, 2587, 1423, 2883, 1427, 1433, 1515, 1441, 1437,
-         1517},
-        {"Blemish White (Blue)", 1445, 2589, 2592, 1456, 2884, 1449, 1453, 1519, 1460, 1464,
-         1521},
+        {"Blemish White (Green)", 1415, 2585, 2587, 1423, 2883, 1427, 1433, 1515, 1441, 1437, 1517},
+        {"Blemish White (Blue)", 1445, 2589, 2592, 1456, 2884, 1449, 1453, 1519, 1460, 1464, 1521},
     };
     for (const BlemishColourIds& c : colours) {
         p.Group(c.group);

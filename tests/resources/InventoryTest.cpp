@@ -14,11 +14,10 @@ namespace zz {
 namespace {
 
 // Bound controls that no created page carries (dialog 120 is never created either).
-const std::set<int> kOnNoPage = {
-    1773, 1777, 1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834, 1836, 1870,
-    1885, 1934, 2349, 2350, 2351, 2352, 2551, 2572, 2580, 2608, 2694, 2695, 2696,
-    2870, 2872, 2877, 2878, 2879, 2880, 2906, 1900, 1901, 1902, 1903, 1904, 1935,
-    1937, 1939, 1941};
+const std::set<int> kOnNoPage = {1773, 1777, 1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834,
+                                 1836, 1870, 1885, 1934, 2349, 2350, 2351, 2352, 2551, 2572, 2580,
+                                 2608, 2694, 2695, 2696, 2870, 2872, 2877, 2878, 2879, 2880, 2906,
+                                 1900, 1901, 1902, 1903, 1904, 1935, 1937, 1939, 1941};
 
 // Number rows shown without a spinner: the colour matrix and enhancer values, which the logic
 // clamps and sends itself, and the supported baud rate, which is a read-only text.
@@ -215,18 +214,18 @@ TEST(PageInventory, ActionButtonsAreOnTheirPages) {
         {113, {1405, 1573, 1871, 2522, 2523, 2528, 2529, 2534, 2535, 2920, 2921}},
         {114, {1432, 2811, 2814, 2816, 2819, 2821, 2824}},
         {115, {2569, 2571, 2806}},
-        {125, {1409, 1413, 1430, 1431, 1433, 1437, 1453, 1464, 1512, 1513, 1515, 1517, 1519,
-               1521, 2581, 2585, 2589, 2882, 2883, 2884, 5166}},
-        {107, {1012, 1014, 1024, 1520, 1522, 1523, 1524, 1650, 2553, 2561, 2562, 2567, 2568,
-               2584, 2588, 2605}},
+        {125, {1409, 1413, 1430, 1431, 1433, 1437, 1453, 1464, 1512, 1513, 1515,
+               1517, 1519, 1521, 2581, 2585, 2589, 2882, 2883, 2884, 5166}},
+        {107,
+         {1012, 1014, 1024, 1520, 1522, 1523, 1524, 1650, 2553, 2561, 2562, 2567, 2568, 2584, 2588,
+          2605}},
     };
     // The buttons that the dispatcher gives an action, all of which must exist.
     const std::set<int> withAction = {
-        1012, 1014, 1024, 1405, 1409, 1413, 1430, 1431, 1432, 1433, 1437, 1453, 1464, 1512,
-        1513, 1515, 1517, 1519, 1520, 1521, 1522, 1523, 1524, 1573, 1650, 1871, 1882, 2522,
-        2523, 2528, 2529, 2534, 2535, 2553, 2561, 2562, 2567, 2568, 2569, 2571, 2581, 2584,
-        2585, 2588, 2589, 2605, 2806, 2811, 2814, 2816, 2819, 2821, 2824, 2882, 2883, 2884,
-        2920, 2921, 5166};
+        1012, 1014, 1024, 1405, 1409, 1413, 1430, 1431, 1432, 1433, 1437, 1453, 1464, 1512, 1513,
+        1515, 1517, 1519, 1520, 1521, 1522, 1523, 1524, 1573, 1650, 1871, 1882, 2522, 2523, 2528,
+        2529, 2534, 2535, 2553, 2561, 2562, 2567, 2568, 2569, 2571, 2581, 2584, 2585, 2588, 2589,
+        2605, 2806, 2811, 2814, 2816, 2819, 2821, 2824, 2882, 2883, 2884, 2920, 2921, 5166};
     std::set<int> listed;
     for (const auto& [dialogId, ids] : buttonsByPage) {
         for (int id : ids) {
@@ -265,8 +264,8 @@ TEST(PageInventory, ListEntriesAsTheTemplatesHoldThem) {
         {2341, 18, {"FrameActive"}, "Nand0Out"},
         {2347,
          17,
-         {"FrameActive", "ExposureActive", "FrameTriggerWait", "PulseGenerator0",
-          "PulseGenerator1", "PulseGenerator3", "UserOutput0"},
+         {"FrameActive", "ExposureActive", "FrameTriggerWait", "PulseGenerator0", "PulseGenerator1",
+          "PulseGenerator3", "UserOutput0"},
          "Nand1Out"},
         {2909, 7, {"Off", "10us"}, "10ms"},
         {2815, 2, {"Off", "ExposureStart"}, "ExposureStart"},
@@ -381,10 +380,16 @@ TEST(PageInventory, TablesNameTheirColumns) {
         const char* column;
     };
     const Case cases[] = {
-        {1958, "High", "Left"},     {1943, "Low", "Right"},        {1969, "Mid-High", "Mid-Left"},
-        {2633, "R", "G"},           {2646, "B", "R"},              {2736, "Offset Y", "Index 1"},
-        {2768, "Width", "Index 8"}, {2908, "Line2 Opt Out1", "Inverter"},
-        {2340, "Nand0 In2", "Input"}, {2526, "Data", "G"},
+        {1958, "High", "Left"},
+        {1943, "Low", "Right"},
+        {1969, "Mid-High", "Mid-Left"},
+        {2633, "R", "G"},
+        {2646, "B", "R"},
+        {2736, "Offset Y", "Index 1"},
+        {2768, "Width", "Index 8"},
+        {2908, "Line2 Opt Out1", "Inverter"},
+        {2340, "Nand0 In2", "Input"},
+        {2526, "Data", "G"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.id);
