@@ -1,7 +1,6 @@
 #include "binding/ControlDispatcher.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -52,26 +51,6 @@ constexpr int kExposureLimit = 8000000;
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
 
 bool IsEditClass(ControlClass cls) { return cls == ControlClass::Edit; }
-
-// A whole number as an up-down control accepts it from its buddy: blanks, sign, digits, blanks.
-bool ParseWholeNumber(const std::string& text, int64_t& value) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    const size_t digitsStart = i;
-    int64_t result = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        result = result * 10 + (text[i] - '0');
-        if (result > INT64_C(0xFFFFFFFFF)) return false;  // far beyond any 32-bit range
-        ++i;
-    }
-    if (i == digitsStart) return false;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i != text.size()) return false;
-    value = negative ? -result : result;
-    return true;
-}
 
 }  // namespace
 
@@ -233,11 +212,11 @@ bool ControlDispatcher::CommitColourField(int c, int v) {
 }
 
 int ControlDispatcher::TakeFromSpinner(ControlState& spinner, const std::string& text) {
-    int64_t parsed = 0;
+    int parsed = 0;
     const int low = std::min(spinner.rangeMin, spinner.rangeMax);
     const int high = std::max(spinner.rangeMin, spinner.rangeMax);
-    if (ParseWholeNumber(text, parsed) && parsed >= low && parsed <= high) {
-        model_.SetPosition(spinner.id, static_cast<int>(parsed));
+    if (ControlModel::ParseWholeNumber(text, parsed) && parsed >= low && parsed <= high) {
+        model_.SetPosition(spinner.id, parsed);
     }
     return spinner.position;
 }
@@ -325,8 +304,6 @@ bool ControlDispatcher::OnSpinDelta(int s, int position, int delta) {
     core_.table.SetDataValue(b, n);
     FlushChanges(kWriteTimeoutMs);
     core_.table.CommitAll();
-    // The read-back may have shown a value the camera corrected; the spinner follows its field.
-    if (const ControlState* edit = model_.Find(b)) TakeFromSpinner(*spinner, edit->text);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "binding/ControlModel.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
 namespace zz {
 
@@ -128,11 +130,46 @@ int ControlModel::RadioGroupLeader(int id) const {
     return 0;
 }
 
+bool ControlModel::ParseWholeNumber(const std::string& text, int& value) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    const size_t digitsStart = i;
+    int64_t result = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        result = result * 10 + (text[i] - '0');
+        if (result > INT64_C(0x80000000)) return false;
+        ++i;
+    }
+    if (i == digitsStart) return false;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i != text.size()) return false;
+    if (negative) result = -result;
+    if (result < INT32_MIN || result > INT32_MAX) return false;
+    value = static_cast<int>(result);
+    return true;
+}
+
+void ControlModel::SyncSpinnerToBuddy(const ControlState& edit) {
+    if (edit.cls != ControlClass::Edit || edit.buddy == 0) return;
+    ControlState* spinner = Find(edit.buddy);
+    if (spinner == nullptr || spinner->cls != ControlClass::Spinner) return;
+    int value = 0;
+    if (!ParseWholeNumber(edit.text, value)) return;
+    const int low = std::min(spinner->rangeMin, spinner->rangeMax);
+    const int high = std::max(spinner->rangeMin, spinner->rangeMax);
+    if (value < low || value > high || spinner->position == value) return;
+    spinner->position = value;
+    Notify(spinner->id, ControlChange::Position);
+}
+
 void ControlModel::SetText(int id, const std::string& text) {
     ControlState* state = Find(id);
     if (state == nullptr || state->text == text) return;
     state->text = text;
     Notify(id, ControlChange::Text);
+    SyncSpinnerToBuddy(*state);
 }
 
 void ControlModel::SetPosition(int id, int position) {
@@ -148,6 +185,9 @@ void ControlModel::SetRange(int id, int minValue, int maxValue) {
     state->rangeMin = minValue;
     state->rangeMax = maxValue;
     Notify(id, ControlChange::Range);
+    if (state->cls == ControlClass::Spinner && state->buddy != 0) {
+        if (const ControlState* edit = Find(state->buddy)) SyncSpinnerToBuddy(*edit);
+    }
 }
 
 void ControlModel::ClearEntries(int id) {

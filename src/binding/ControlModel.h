@@ -40,6 +40,10 @@ struct ControlState {
 // What changed, so that a view refreshes only that aspect.
 enum class ControlChange { Text, Position, Range, Entries, Selection, Checked, Enabled, Visible };
 
+// Spinners follow their edit field: setting a field's text to a whole number inside the
+// spinner's range moves the spinner there, and a spinner whose position is set writes it into
+// its field (ControlDispatcher::SetControlValue); text that is no such number leaves the
+// spinner where it was.
 class ControlModel {
 public:
     using Listener = std::function<void(int id, ControlChange what)>;
@@ -72,6 +76,10 @@ public:
     void SetVisible(int id, bool visible);
     void SetDropDownOpen(int id, bool open);
 
+    // A whole number as an up-down control reads it from its edit field: blanks, an optional
+    // sign, digits, blanks; false for anything else or a value beyond 32 bits.
+    static bool ParseWholeNumber(const std::string& text, int& value);
+
     // Every change of every control; the token unsubscribes.
     int Subscribe(Listener listener);
     void Unsubscribe(int token);
@@ -80,6 +88,9 @@ public:
 
 private:
     void Notify(int id, ControlChange what);
+    // An edit field's spinner keeps the field's text as its position whenever that text is a
+    // whole number inside the spinner's range (how an up-down control follows its buddy).
+    void SyncSpinnerToBuddy(const ControlState& edit);
     std::vector<ControlState> controls_;  // pages in page order, then the other windows
     std::unordered_map<int, size_t> index_;  // id -> first record in that order
     std::vector<std::pair<int, Listener>> listeners_;

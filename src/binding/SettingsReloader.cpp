@@ -1,0 +1,379 @@
+#include "binding/SettingsReloader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "binding/CameraLinkLists.h"
+#include "command/CommandTable.h"
+#include "command/CommandText.h"
+
+namespace zz {
+
+namespace {
+
+bool Contains(std::initializer_list<int> ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// Rows the read-all pass never reads: staged and indexed fields, rows without a control, and
+// values that other steps of the reload fetch themselves.
+constexpr std::initializer_list<int> kNotRead = {
+    1417, 1423, 1424, 1427, 1438, 1441, 1449, 1452, 1456, 1457, 1460, 1461, 1465, 1773, 1777,
+    1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834, 1836, 1870, 1885, 1900, 1901, 1902,
+    1903, 1904, 1934, 1935, 1937, 1939, 1941, 2349, 2350, 2351, 2352, 2518, 2520, 2524, 2526,
+    2530, 2532, 2551, 2557, 2559, 2563, 2565, 2572, 2580, 2608, 2779, 2781, 2783, 2785, 2787,
+    2789, 2791, 2793, 2795, 2797, 2798, 2799, 2800, 2802, 2804, 2811, 2814, 2816, 2819, 2821,
+    2824, 2878, 2880, 2898, 2906, 2912, 2914, 2916, 2918, 5130, 5131};
+
+// Features that model 2 lacks: multi-ROI, reverse, ROI centring, FD binning, tap geometry,
+// image scaling, overlay, two line sources, pixel shift and chromatic aberration.
+constexpr std::initializer_list<int> kModel2Excluded = {
+    2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740,
+    2742, 2744, 2746, 2748, 2750, 2752, 2754, 2756, 2758, 2760, 2762, 2764, 2766, 2768, 2770,
+    2772, 2774, 5122, 5123, 5127, 5128, 5129, 5132, 5134, 5138, 5139, 5140, 5141, 5142, 5143,
+    5144, 5145, 5146, 5147, 5152, 5153, 5154, 5155, 5158, 5160, 5162, 5164, 5174, 5175, 5177};
+
+// The colour matrix and edge/colour enhancer rows keep their own clamps instead of ranges.
+constexpr std::initializer_list<int> kSpinRangeExcluded = {
+    2631, 2633, 2635, 2637, 2640, 2643, 2646, 2649, 2652, 2655, 2657,
+    2659, 2665, 2667, 2669, 2671, 2673, 2675, 2898, 2906};
+
+constexpr int kGammaCodes[] = {45, 50, 55, 60, 65, 75, 80, 90, 100};
+
+constexpr int kSequencerPage = 115;
+constexpr int kSequencerIndexField = 2779;
+constexpr int kSequencerIndexSpinner = 2780;
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> codes;
+    for (int code = from; code <= to; ++code) codes.push_back(code);
+    return codes;
+}
+
+std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> codes;
+    for (const std::vector<int>& part : parts) codes.insert(codes.end(), part.begin(), part.end());
+    return codes;
+}
+
+// Pulse generator n's source list: the three other generators take entries 3 to 5.
+std::vector<int> PulseGeneratorSourceCodes(int n) {
+    std::vector<int> others;
+    for (int generator = 0; generator < 4; ++generator) {
+        if (generator != n) others.push_back(7 + generator);
+    }
+    return Join({{2, 4, 44}, others, Range(11, 14), Range(23, 26), {29, 36, 37}});
+}
+
+}  // namespace
+
+SettingsReloader::SettingsReloader(Core& core, ControlModel& model, MainWindowState& state,
+                                   ControlDispatcher& dispatcher, PageHooks& hooks,
+                                   CProgressBarDialog& progress, ProgressOwner& mainWindow)
+    : core_(core),
+      model_(model),
+      state_(state),
+      dispatcher_(dispatcher),
+      hooks_(hooks),
+      progress_(progress),
+      mainWindow_(mainWindow) {}
+
+bool SettingsReloader::IsInReadSet(int ctrlId) { return !Contains(kNotRead, ctrlId); }
+
+bool SettingsReloader::IsModel2Excluded(int ctrlId) { return Contains(kModel2Excluded, ctrlId); }
+
+bool SettingsReloader::IsSpinRangeExcluded(int ctrlId) {
+    return Contains(kSpinRangeExcluded, ctrlId);
+}
+
+// ---- Read-all pass --------------------------------------------------------------------------
+
+bool SettingsReloader::ReadAllSettings() {
+    ControlTable& table = core_.table;
+    const int total = core_.factoryMode.IsExactlyOne() ? table.CountReadableRows()
+                                                       : table.CountReadableUserRows();
+    const bool factoryOn = core_.factoryMode.IsOn();
+    const bool model2 = core_.identity.Model() == kModel460;
+
+    progress_.Open(mainWindow_, kProgressText);
+    int done = 0;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        const ControlBinding row = table.Row(i);
+        if (!IsInReadSet(row.ctrlId)) continue;
+        if (model2 && IsModel2Excluded(row.ctrlId)) continue;
+        if (row.paramClass == kClassFactory && !factoryOn) continue;
+        if (!table.IsReadableRow(i)) continue;
+
+        int32_t value = 0;
+        const bool answered = core_.command.QueryValue(row.cmdId, queryTimeoutMs_, value);
+        if (answered) {
+            table.SetDataValue(row.ctrlId, value);
+            switch (row.ctrlId) {
+                case 2575: {
+                    const int* end = std::end(kGammaCodes);
+                    const int* found = std::find(std::begin(kGammaCodes), end, value);
+                    model_.SetSelection(2575, found == end ? 0
+                                                           : static_cast<int>(found - kGammaCodes));
+                    break;
+                }
+                case 1422:
+                    model_.SetSelection(1422, CameraLinkLists::BaudEntryForCode(value));
+                    break;
+                case 1407: state_.m_ClConfguration = value; break;
+                case 1354: state_.m_BitAllocation = value; break;
+                case 2573: state_.m_SensClkFreq = value; break;
+                default: break;
+            }
+        }
+        if (observer_) observer_(i, answered, value);
+
+        done += 100;
+        progress_.SetPosition(total > 0 ? done / total : 100);
+        core_.Pump().DispatchPending();
+    }
+    progress_.Close();
+    // The pass may have let other windows come forward; the main window ends up in front.
+    mainWindow_.Activate();
+    return true;
+}
+
+// ---- Reload ---------------------------------------------------------------------------------
+
+void SettingsReloader::ReloadAll() {
+    ControlTable& table = core_.table;
+    core_.windowLocks.DisableAll();
+    core_.identity.IdentifyModel();  // on failure the previous model stays
+    hooks_.ApplyModelLayout();
+
+    ReadAllSettings();
+
+    dispatcher_.RefreshAll();
+    table.CommitAll();
+
+    hooks_.ApplyIndividualGainRule();
+    dispatcher_.RefreshAll();
+    hooks_.ApplyEnableRules();
+    core_.windowLocks.EnableAll();
+
+    RefillCameraLinkLists();
+    hooks_.ApplyLutModeRule();
+    hooks_.ApplyBaudRateLimit();
+    FillBaudList();
+
+    hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(kSequencerIndexField));
+
+    if (core_.identity.Model() == kModel240) {
+        // The blemish positions of the smaller sensor; not raised again for another model.
+        for (int id : {1424, 1427, 1449, 1438, 1441, 1460}) {
+            int minValue = 0, maxValue = 0;
+            if (!table.GetMinMax(id, minValue, maxValue)) continue;
+            const bool horizontal = id == 1424 || id == 1427 || id == 1449;
+            table.SetMinMax(id, minValue, horizontal ? 1455 : 1087);
+        }
+    }
+    ApplySpinRanges();
+    // Writes and commits any changed row and rebuilds the white-balance list.
+    dispatcher_.OnListChange(1368);
+
+    SetUpListItemData();
+}
+
+void SettingsReloader::ReconnectRefresh() {
+    ControlTable& table = core_.table;
+    SetUpListItemData();
+    hooks_.ApplyIndividualGainRule();
+    table.CommitAll();
+    dispatcher_.RefreshAll();
+    hooks_.ApplyLutModeRule();
+    RefillCameraLinkLists();
+    hooks_.UpdateExposureLimits();
+
+    const bool individualGain = dispatcher_.IndividualGainOn();
+    for (int id : {1787, 1791}) {
+        table.SetMinMax(id, individualGain ? 100 : 47, individualGain ? 6400 : 400);
+    }
+    ApplySpinRanges();
+    hooks_.RereadVideoProcessing();
+    model_.SetRange(kSequencerIndexSpinner, 1, 128);
+    hooks_.LoadSequencerEntry(1);
+    hooks_.ApplyBaudRateLimit();
+}
+
+// ---- Spinner ranges -------------------------------------------------------------------------
+
+void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minValue,
+                                    int& maxValue) {
+    const int width = core_.identity.SensorWidth();
+    const int height = core_.identity.SensorHeight();
+    const bool individualGain = dispatcher_.IndividualGainOn();
+    const bool entryBinned =
+        dispatcher_.BinningFactor(2797) == 2 || dispatcher_.BinningFactor(2798) == 2;
+    switch (ctrlId) {
+        case 1359:  // Height: up to the sensor
+            maxValue = height;
+            break;
+        case 2515:  // Width: the minimum follows the stored horizontal binning
+            minValue = core_.table.GetDataValue(1406) == 2 ? 48 : 96;
+            maxValue = width;
+            break;
+        case 2785:
+            if (sequencerRules) {
+                const bool binned = dispatcher_.BinningFactor(2797) == 2;
+                minValue = binned ? 48 : 96;
+                maxValue = binned ? width / 2 : width;
+            } else {
+                minValue = core_.table.GetDataValue(2797) == 2 ? 48 : 96;
+                maxValue = width;
+            }
+            break;
+        case 2787:
+            if (sequencerRules) {
+                minValue = 2;
+                maxValue = dispatcher_.BinningFactor(2798) == 2 ? height / 2 : height;
+            } else {
+                maxValue = height;
+            }
+            break;
+        case 2802:
+        case 2918:
+        case 2804:
+            minValue = individualGain ? 100 : 47;
+            maxValue = individualGain ? 6400 : 400;
+            break;
+        case 2795:
+        case 2912:
+        case 2914:
+        case 2916:
+            minValue = entryBinned ? 3 : 1;
+            break;
+        default:
+            break;
+    }
+    hooks_.OverrideSpinRange(ctrlId, minValue, maxValue);
+}
+
+void SettingsReloader::ApplySpinRanges() {
+    ControlTable& table = core_.table;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        const ControlBinding& row = table.Row(i);
+        if (row.kind != kKindNumber || IsSpinRangeExcluded(row.ctrlId)) continue;
+        const ControlState* edit = model_.Find(row.ctrlId);
+        if (edit == nullptr || edit->cls != ControlClass::Edit || edit->buddy == 0) continue;
+        const ControlState* spinner = model_.Find(edit->buddy);
+        if (spinner == nullptr || spinner->cls != ControlClass::Spinner) continue;
+
+        int minValue = row.minValue, maxValue = row.maxValue;
+        SpinRangeFor(row.ctrlId, false, minValue, maxValue);
+        if (row.spinWiden == 1) {
+            --minValue;
+            ++maxValue;
+        }
+        model_.SetRange(spinner->id, minValue, maxValue);
+    }
+}
+
+void SettingsReloader::ApplySequencerSpinRanges() {
+    ControlTable& table = core_.table;
+    for (int i = 0; i < table.RowCount(); ++i) {
+        const ControlBinding& row = table.Row(i);
+        if (row.kind != kKindNumber) continue;
+        const ControlState* edit = model_.Find(row.ctrlId);
+        if (edit == nullptr || edit->dialogId != kSequencerPage ||
+            edit->cls != ControlClass::Edit || edit->buddy == 0) {
+            continue;
+        }
+        const ControlState* spinner = model_.Find(edit->buddy);
+        if (spinner == nullptr || spinner->cls != ControlClass::Spinner) continue;
+
+        int minValue = row.minValue, maxValue = row.maxValue;
+        SpinRangeFor(row.ctrlId, true, minValue, maxValue);
+        if (row.spinWiden == 1) {
+            --minValue;
+            ++maxValue;
+        }
+        model_.SetRange(spinner->id, minValue, maxValue);
+    }
+}
+
+// ---- List contents --------------------------------------------------------------------------
+
+void SettingsReloader::SetCodesOnly(int listId, const std::vector<int>& codes) {
+    for (size_t i = 0; i < codes.size(); ++i) {
+        model_.SetItemData(listId, static_cast<int>(i), codes[i]);
+    }
+}
+
+void SettingsReloader::SetCodes(int listId, const std::vector<int>& codes, int alsoCode,
+                                int alsoIndex) {
+    SetCodesOnly(listId, codes);
+    const int value = core_.table.GetDataValue(listId);
+    int entry = 0;
+    const auto found = std::find(codes.begin(), codes.end(), value);
+    if (found != codes.end()) {
+        entry = static_cast<int>(found - codes.begin());
+    } else if (alsoCode >= 0 && value == alsoCode) {
+        entry = alsoIndex;
+    }
+    model_.SetSelection(listId, entry);
+}
+
+void SettingsReloader::SetUpSequencerBinningList(int listId, const char* mnemonic) {
+    model_.ClearEntries(listId);
+    model_.AddEntry(listId, "1", 1);
+    model_.AddEntry(listId, "2", 2);
+    int32_t reply = 0;
+    const int index = dispatcher_.EditNumber(kSequencerIndexField);
+    if (core_.command.QueryText(IndexedQueryLine(mnemonic, index), kQueryTimeoutMs, true,
+                                reply)) {
+        model_.SetSelection(listId, reply - 1);
+    }
+    model_.SetEnabled(listId, true);
+}
+
+void SettingsReloader::SetUpListItemData() {
+    ControlTable& table = core_.table;
+
+    // Binning: "1" and "2".
+    for (int id : {1406, 1408}) {
+        SetCodesOnly(id, {1, 2});
+        model_.SetSelection(id, table.GetDataValue(id) - 1);
+    }
+
+    // Trigger source and activation.
+    SetCodes(1349, Join({Range(7, 14), {19}, Range(23, 26), {29, 36, 37}}));
+    SetCodes(1350, {1, 2, 3, 4});
+
+    // Signal sources of the output lines, the NAND inputs and the pulse generators.
+    const std::vector<int> lineSources =
+        Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29, 36, 37, 41, 42}});
+    for (int id : {1356, 2907, 5139, 5141}) SetCodes(id, lineSources);
+    const std::vector<int> nandBase = Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29}});
+    for (int id : {2339, 2340}) SetCodes(id, Join({nandBase, {37}}), 36, 17);
+    for (int id : {2341, 2342}) SetCodes(id, Join({nandBase, {36}}), 37, 17);
+    for (int n = 0; n < 4; ++n) SetCodes(2345 + n, PulseGeneratorSourceCodes(n));
+
+    // Counter event sources keep their selection.
+    SetCodesOnly(2810, {0, 1});
+    SetCodesOnly(2815, {0, 2});
+    SetCodesOnly(2820, {0, 3});
+
+    FillBaudList();
+
+    SetCodesOnly(1407, {0, 1, 2, 3});
+    SetCodesOnly(2575, {45, 50, 55, 60, 65, 75, 80, 90, 100});
+    SetCodesOnly(5129, {0, 1, 2, 3, 4});
+    model_.SetSelection(5129, table.GetDataValue(5129));
+
+    SetUpSequencerBinningList(2797, "SQHB");
+    SetUpSequencerBinningList(2798, "SQVB");
+
+    hooks_.SetUpListItemData();
+}
+
+void SettingsReloader::RefillCameraLinkLists() { CameraLinkLists(core_, model_).Refill(); }
+
+void SettingsReloader::FillBaudList() { CameraLinkLists(core_, model_).FillBaudList(); }
+
+}  // namespace zz

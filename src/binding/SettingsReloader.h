@@ -1,0 +1,72 @@
+#pragma once
+// Re-reading the whole camera state into the control table and the controls: the read-all pass
+// behind the progress window, the full reload, the follow-up pass after a reconnection, the
+// table-driven spinner ranges and the item data of the coded lists.
+#include <functional>
+#include <vector>
+
+#include "binding/ControlDispatcher.h"
+#include "binding/ControlModel.h"
+#include "binding/Core.h"
+#include "binding/MainWindowState.h"
+#include "binding/PageHooks.h"
+#include "platform/CProgressBarDialog.h"
+
+namespace zz {
+
+class SettingsReloader {
+public:
+    static constexpr int kQueryTimeoutMs = 2500;
+    static constexpr const char* kProgressText = "Now, reading camera settings.";
+
+    // mainWindow owns the progress window and is brought to the front after the pass.
+    SettingsReloader(Core& core, ControlModel& model, MainWindowState& state,
+                     ControlDispatcher& dispatcher, PageHooks& hooks,
+                     CProgressBarDialog& progress, ProgressOwner& mainWindow);
+
+    // The read-all pass; always true.
+    bool ReadAllSettings();
+    void ReloadAll();
+    void ReconnectRefresh();
+
+    void ApplySpinRanges();
+    void ApplySequencerSpinRanges();
+    void SetUpListItemData();
+    void RefillCameraLinkLists();
+    void FillBaudList();
+
+    // Rows the read-all pass reads (before the model and factory rules).
+    static bool IsInReadSet(int ctrlId);
+    // Rows that model 2 lacks.
+    static bool IsModel2Excluded(int ctrlId);
+    // Number fields that keep their spinner ranges when the ranges are refreshed.
+    static bool IsSpinRangeExcluded(int ctrlId);
+
+    // Told about every row the pass queries: row index, whether the camera answered, the value.
+    using RowObserver = std::function<void(int rowIndex, bool answered, int value)>;
+    void SetRowObserver(RowObserver observer) { observer_ = std::move(observer); }
+    // The per-row query time-out of the pass (tests of a silent camera shorten it).
+    void SetQueryTimeoutMs(int timeoutMs) { queryTimeoutMs_ = timeoutMs; }
+
+private:
+    // Spinner range of a number field: the binding's limits with the page rules applied.
+    void SpinRangeFor(int ctrlId, bool sequencerRules, int& minValue, int& maxValue);
+    // Gives item data to a list's entries by index and selects the entry holding the row's value
+    // (entry 0 when none); alsoSelect names a second code that selects entry alsoIndex.
+    void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1,
+                  int alsoIndex = -1);
+    void SetCodesOnly(int listId, const std::vector<int>& codes);
+    void SetUpSequencerBinningList(int listId, const char* mnemonic);
+
+    Core& core_;
+    ControlModel& model_;
+    MainWindowState& state_;
+    ControlDispatcher& dispatcher_;
+    PageHooks& hooks_;
+    CProgressBarDialog& progress_;
+    ProgressOwner& mainWindow_;
+    RowObserver observer_;
+    int queryTimeoutMs_ = kQueryTimeoutMs;
+};
+
+}  // namespace zz
