@@ -49,10 +49,11 @@ void Command::ClearReceive() {
 
 bool Command::PollLine(bool log) {
     for (;;) {
-        // One non-blocking attempt per byte: bytes after a completed line stay in the channel,
-        // so the next request's ClearReceive does not throw them away.
+        // One byte at a time: bytes after a completed line stay in the channel, so the next
+        // request's ClearReceive does not throw them away. Looking first keeps this from
+        // blocking (a Camera Link read would otherwise wait inside the library).
         char byte = 0;
-        if (channel_.Read(&byte, 1, 0) != 1) return false;
+        if (!channel_.WaitForData(0) || channel_.Read(&byte, 1, 0) != 1) return false;
         if (byte == '\n') {
             // The camera ends its lines with CR LF; the CR is cut here. A bare LF keeps the
             // last character of the line.

@@ -1,0 +1,179 @@
+#include "cli/CliContext.h"
+
+#include <stdlib.h>
+
+#include <cctype>
+#include <system_error>
+
+#include "sim/SimulatedPort.h"
+#include "transport/ComPortNames.h"
+#include "transport/SerialChannel.h"
+
+namespace zz::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "COM3" (any case) -> 2; -1 for anything else.
+int ComIndex(const std::string& port) {
+    if (port.size() < 4) return -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::toupper(static_cast<unsigned char>(port[i])) != "COM"[i]) return -1;
+    }
+    int number = 0;
+    if (!ParseInt(port.substr(3), number) || port[3] == '+' || port[3] == '-') return -1;
+    return number >= 1 && number <= 32 ? number - 1 : -1;
+}
+
+}  // namespace
+
+CliContext::CliContext(const CliOptions& options, std::ostream& out, std::ostream& err)
+    : options_(options), out_(out), err_(err), sink_(err) {}
+
+CliContext::~CliContext() {
+    core_.reset();
+    transcript_.reset();
+    simulated_.reset();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempDir_, ec);
+    }
+}
+
+void CliContext::Error(const std::string& text) {
+    err_ << kProgram << ": " << text << '\n';
+    err_.flush();
+}
+
+int CliContext::Usage(const std::string& text) {
+    err_ << kProgram << ": " << text << " (try 'zadizavu-cli help "
+         << (options_.verb.empty() ? "" : options_.verb) << "')\n";
+    err_.flush();
+    return kExitUsage;
+}
+
+int CliContext::Prepare() {
+    if (core_) return kExitOk;
+
+    fs::path settings = options_.settingsPath;
+    if (settings.empty()) {
+        // The stored settings are read, never changed: the run works on a copy (or, with a
+        // simulated camera, on fresh defaults) in a folder of its own.
+        std::string pattern = (fs::temp_directory_path() / "zadizavu-cli-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            Error("cannot create a temporary folder in " + fs::temp_directory_path().string());
+            return kExitFailed;
+        }
+        tempDir_ = pattern;
+        settings = tempDir_ / "settings.conf";
+        if (!options_.simulateModel) {
+            std::error_code ec;
+            const fs::path stored = SettingsStore::DefaultPath();
+            if (fs::exists(stored, ec)) fs::copy_file(stored, settings, ec);
+        }
+    }
+
+    if (!options_.transcriptPath.empty()) {
+        transcript_ = std::make_unique<TranscriptFile>(options_.transcriptPath);
+        if (!transcript_->IsOpen()) {
+            Error("cannot write the transcript file " + options_.transcriptPath);
+            return kExitUsage;
+        }
+    }
+
+    core_ = std::make_unique<Core>(settings, sink_, pump_);
+    if (transcript_) core_->channel.SetTrafficLog(transcript_.get());
+    return kExitOk;
+}
+
+int CliContext::Connect() {
+    if (int rc = Prepare(); rc != kExitOk) return rc;
+    if (core_->channel.IsOpen()) return kExitOk;
+    return OpenPort();
+}
+
+int CliContext::OpenPort() {
+    SerialChannel& channel = core_->channel;
+    const int mode = options_.mode.value_or(options_.simulateModel ? kModeCom : channel.Mode());
+    const int baud = options_.baud.value_or(channel.BaudRate());
+
+    if (options_.simulateModel) {
+        if (mode != kModeCom) return Usage("--simulate works in mode com only");
+        if (options_.port || options_.index) return Usage("--simulate chooses the port itself");
+        simulated_ = options_.simulateName.empty()
+                         ? std::make_unique<sim::SimulatedPort>(*options_.simulateModel)
+                         : std::make_unique<sim::SimulatedPort>(options_.simulateName);
+        if (!simulated_->IsReady()) {
+            Error("cannot start the simulated camera: " + simulated_->LastError());
+            return kExitPort;
+        }
+        if (!channel.OpenPath(simulated_->DevicePath(), baud)) {
+            Error("could not open the simulated camera at " + simulated_->DevicePath());
+            return kExitPort;
+        }
+        return kExitOk;
+    }
+
+    int index = -1;
+    if (options_.port) {
+        const std::string& port = *options_.port;
+        if (mode == kModeCom) {
+            index = ComIndex(port);
+            if (index < 0) {
+                if (!ComPortNames::IsPath(port)) {
+                    return Usage("--port takes COM1..COM32 or a device path, not '" + port + "'");
+                }
+                if (!channel.OpenPath(port, baud)) {
+                    Error("could not open " + port);
+                    return kExitPort;
+                }
+                return kExitOk;
+            }
+        } else {
+            channel.SetModeOnly(mode);
+            const int count = channel.PortCount();
+            for (int i = 0; i < count && index < 0; ++i) {
+                if (channel.PortName(i) == port) index = i;
+            }
+            if (index < 0) {
+                Error("no Camera Link port '" + port + "' in mode " + ModeName(mode) +
+                      " (see 'zadizavu-cli --mode " + ModeName(mode) + " ports')");
+                return kExitPort;
+            }
+        }
+    } else if (options_.index) {
+        index = *options_.index;
+    } else {
+        channel.SetModeOnly(mode);
+        index = channel.CurrentPortIndex();
+    }
+
+    std::string what;
+    if (mode == kModeCom) {
+        if (index >= ComPortNames::kCount) return Usage("--index is 0..31 in mode com");
+        const std::string device = channel.PortDevice(index);
+        what = ComPortNames::Name(index) + (device.empty() ? "" : " (" + device + ")");
+    } else {
+        // The 2000 and 2001 libraries open what their last enumeration listed.
+        channel.SetModeOnly(mode);
+        const int count = channel.PortCount();
+        if (index < 0 || index >= count) {
+            Error("no Camera Link port " + std::to_string(index) + " in mode " + ModeName(mode) +
+                  " (" + std::to_string(count) + " found)");
+            return kExitPort;
+        }
+        what = channel.PortName(index);
+    }
+
+    if (!channel.Open(mode, baud, index)) {
+        // A Camera Link port that refused the rate stays open and usable; the refusal has been
+        // reported.
+        if (channel.IsOpen()) return kExitOk;
+        Error("could not open " + what);
+        return kExitPort;
+    }
+    return kExitOk;
+}
+
+}  // namespace zz::cli

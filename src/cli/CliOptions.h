@@ -1,0 +1,45 @@
+#pragma once
+// The global options of zadizavu-cli and their parsing.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zz::cli {
+
+struct CliOptions {
+    std::optional<std::string> port;  // "COM3", or a device path
+    std::optional<int> mode;          // CommMode
+    std::optional<int> index;         // port index in the mode
+    std::optional<int> baud;
+    std::optional<int> timeoutMs;
+    std::optional<int> simulateModel;  // set by --simulate
+    std::string simulateName;          // the model name given to --simulate, if any
+    std::string transcriptPath;
+    std::string settingsPath;
+    bool help = false;
+    bool version = false;
+
+    std::string verb;
+    std::vector<std::string> args;  // the verb's own arguments
+
+    // True when the connection differs from the stored settings for this run only.
+    bool OverridesConnection() const {
+        return port || mode || index || baud || simulateModel;
+    }
+};
+
+// Global options are recognised before and after the verb ("--" ends them); anything else that
+// starts with "-" after the verb is left to the verb. On a usage error returns false and sets
+// error to a one-line description.
+bool ParseCommandLine(const std::vector<std::string>& argv, CliOptions& options,
+                      std::string& error);
+
+// "com", "cl2000", "cl2001", "cl11" -> 0..3; -1 otherwise.
+int ParseModeName(const std::string& text);
+const char* ModeName(int mode);
+// "0".."3" or a model name ("QR-240X-HSLK", any case) -> 0..3; -1 otherwise.
+int ParseModelName(const std::string& text);
+// Whole-text decimal integer with optional sign; false on anything else or overflow.
+bool ParseInt(const std::string& text, int& value);
+
+}  // namespace zz::cli

@@ -1,0 +1,113 @@
+// zadizavu-cli: the camera engine without a window, for scripts, production lines and checks.
+#include <exception>
+#include <iomanip>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliContext.h"
+#include "cli/CliOptions.h"
+#include "cli/CliVerb.h"
+
+using namespace zz::cli;
+
+namespace {
+
+constexpr const char* kOptionsHelp =
+    "Options (before or after the verb; '--' ends them):\n"
+    "  --port COMn|PATH    port to use: COM1..COM32 (see 'ports'), or a device path such\n"
+    "                      as /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports'\n"
+    "  --mode MODE         com, cl2000, cl2001 or cl11 (Camera Link serial libraries)\n"
+    "  --index N           port by its index in the mode's list (0 = first line of 'ports')\n"
+    "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s\n"
+    "  --timeout MS        time-out of each request in milliseconds (default per verb)\n"
+    "  --simulate[=MODEL]  talk to a simulated camera started in this process on a\n"
+    "                      pseudo-terminal: MODEL 0..3 or a model name (default 0,\n"
+    "                      QR-880X-SLK; 3 or any other name: an unsupported model)\n"
+    "  --transcript FILE   write the traffic to FILE ('Tx: ' and 'Rx: ' lines)\n"
+    "  --settings FILE     settings file to read and update instead of the stored one\n"
+    "  --help, -h          this text, or a verb's help after the verb\n"
+    "  --version           the program version\n";
+
+constexpr const char* kNotesHelp =
+    "Without --port, --mode, --index and --baud the stored communication settings of the\n"
+    "desktop tool are used. The stored settings are read but never changed, unless --settings\n"
+    "names the file to use. Messages the desktop tool shows in boxes are written to standard\n"
+    "error as 'Caption: text'.\n"
+    "\n"
+    "Exit status: 0 success, 1 the camera refused or did not answer, 2 usage error,\n"
+    "3 the port could not be opened.\n";
+
+void PrintOverview(std::ostream& out) {
+    out << "Usage: zadizavu-cli [OPTIONS] VERB [ARGS...]\n"
+           "Configures a ZadiZavu camera through its command channel.\n\n"
+           "Verbs:\n";
+    for (const CliVerb& verb : VerbRegistry::All()) {
+        out << "  " << std::left << std::setw(24) << verb.synopsis << verb.summary << '\n';
+    }
+    out << "  " << std::left << std::setw(24) << "help [VERB]"
+        << "this text, or the help of VERB\n\n"
+        << kOptionsHelp << '\n'
+        << kNotesHelp;
+}
+
+void PrintVerbHelp(std::ostream& out, const CliVerb& verb) {
+    out << "Usage: zadizavu-cli [OPTIONS] " << verb.synopsis << "\n\n"
+        << verb.help << '\n'
+        << kOptionsHelp;
+}
+
+int UsageError(const std::string& text, const std::string& verb = "") {
+    std::cerr << CliContext::kProgram << ": " << text << " (try 'zadizavu-cli "
+              << (verb.empty() ? "--help" : "help " + verb) << "')\n";
+    return kExitUsage;
+}
+
+int UnknownVerb(const std::string& name) {
+    return UsageError("unknown verb '" + name + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CliOptions options;
+    std::string error;
+    if (!ParseCommandLine(args, options, error)) return UsageError(error);
+
+    if (options.version) {
+        std::cout << "zadizavu-cli " << ZADIZAVU_VERSION << '\n';
+        return kExitOk;
+    }
+    if (options.verb == "help") {
+        if (options.args.empty()) {
+            PrintOverview(std::cout);
+            return kExitOk;
+        }
+        const CliVerb* verb = VerbRegistry::Find(options.args.front());
+        if (!verb) return UnknownVerb(options.args.front());
+        PrintVerbHelp(std::cout, *verb);
+        return kExitOk;
+    }
+    if (options.verb.empty()) {
+        if (options.help) {
+            PrintOverview(std::cout);
+            return kExitOk;
+        }
+        return UsageError("no verb given");
+    }
+    const CliVerb* verb = VerbRegistry::Find(options.verb);
+    if (!verb) return UnknownVerb(options.verb);
+    if (options.help) {
+        PrintVerbHelp(std::cout, *verb);
+        return kExitOk;
+    }
+
+    try {
+        CliContext context(options, std::cout, std::cerr);
+        return verb->run(context, options.args);
+    } catch (const std::exception& e) {
+        std::cerr << CliContext::kProgram << ": " << e.what() << '\n';
+        return kExitFailed;
+    }
+}
