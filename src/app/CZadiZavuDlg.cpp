@@ -1,0 +1,415 @@
+#include "app/CZadiZavuDlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/AppResources.h"
+#include "app/CTabSheetDialog.h"
+#include "app/CommunicationDialogStandIn.h"
+#include "app/ModelViewBinder.h"
+#include "app/QtBusyCursor.h"
+#include "app/ZzComboBox.h"
+#include "app/ZzLineEdit.h"
+#include "binding/SettingsReloader.h"
+#include "dialogs/ProgressWindow.h"
+#include "resources/Inventory.h"
+
+namespace zz {
+
+namespace {
+
+const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz Oded ?";
+const char* const kExitCaption = "Confirm";
+const char* const kTitle = "QR-880X-SLK Control Tool";
+const char* const kVersion = "0.05";
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The list whose drop-down part holds the widget, or the list itself.
+ZzComboBox* ListOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* list = qobject_cast<ZzComboBox*>(w)) return list;
+    return nullptr;
+}
+
+}  // namespace
+
+CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
+    : QMainWindow(parent),
+      core_(core),
+      hooks_(hooks ? *hooks : defaultHooks_),
+      model_(PageInventory()),
+      progressOwner_(this) {
+    // 1. Template, icon, the controls of the window itself.
+    EnsureResources();
+    setObjectName(QStringLiteral("CZadiZavuDlg"));
+    setWindowIcon(ApplicationIcon());
+
+    dispatcher_ = std::make_unique<ControlDispatcher>(core_, model_, state_, hooks_);
+    progressPort_ = std::make_unique<ProgressWindow>();
+    progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
+    progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
+                                                   *progress_, progressOwner_);
+    busy_ = std::make_unique<QtBusyCursor>();
+    core_.command.SetBusyIndicator(busy_.get());
+
+    binder_ = new ModelViewBinder(model_, this);
+    binder_->SetEventHandler([this](const ControlEvent& e) { dispatcher_->DispatchControlEvent(e); });
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(0);
+    tabBar_ = new QTabBar(central);
+    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(kTabControlId));
+    tabBar_->setExpanding(false);
+    tabBar_->setDrawBase(true);
+    stack_ = new QStackedWidget(central);
+    stack_->setFrameShape(QFrame::StyledPanel);
+    strip_ = new QLabel(central);
+    strip_->setObjectName(QStringLiteral("ctrl%1").arg(kStatusStripId));
+    strip_->setScaledContents(true);
+    strip_->setFixedHeight(8);
+    strip_->setMinimumWidth(1);
+    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(tabBar_);
+    layout->addWidget(stack_, 1);
+    layout->addSpacing(3);
+    layout->addWidget(strip_);
+    setCentralWidget(central);
+    SetStripPicture(kPictureOffline);
+    connect(tabBar_, &QTabBar::currentChanged, this, &CZadiZavuDlg::OnTabChanged);
+
+    BuildMenu();
+
+    // 2. The pages (in list order) and the companion objects.
+    int index = 0;
+    for (const PageSpec& spec : PageInventory()) {
+        if (spec.dialogId == 103) continue;
+        auto* page = new CTabSheetDialog(spec, index++, *binder_, stack_);
+        stack_->addWidget(page);
+        pages_.push_back(page);
+    }
+    commStandIn_ = std::make_unique<CommunicationDialogStandIn>(core_);
+    comm_ = commStandIn_.get();
+
+    // 3. The hidden key sequence starts disarmed; the window asks before closing.
+    keyArmed_ = false;
+    keyPosition_ = 0;
+    state_.exitWithoutAsking = false;
+
+    // 4. Nothing is pending at the start.
+    core_.table.CommitAll();
+
+    engineTimer_ = new QTimer(this);
+    engineTimer_->setInterval(kEngineTimerMs);
+    connect(engineTimer_, &QTimer::timeout, this, [this] { core_.command.OnTimer(); });
+
+    qApp->installEventFilter(this);
+    resize(1280, 700);
+}
+
+CZadiZavuDlg::~CZadiZavuDlg() {
+    qApp->removeEventFilter(this);
+    engineTimer_->stop();
+    core_.command.SetBusyIndicator(nullptr);
+    if (registered_) {
+        core_.notifier.Unregister(*this);
+        core_.windowLocks.Unregister(*this);
+    }
+    progress_.reset();
+    // The widgets go before the model they watch.
+    delete takeCentralWidget();
+    delete binder_;
+    binder_ = nullptr;
+    core_.channel.Close();
+}
+
+void CZadiZavuDlg::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* text, int id) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setData(id);
+        action->setObjectName(QStringLiteral("cmd%1").arg(id));
+        connect(action, &QAction::triggered, this, [this, id] { OnMenuCommand(id); });
+        actions_[id] = action;
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("File(&F)"));
+    add(file, "&Open", kCmdOpen);
+    QMenu* saveAs = file->addMenu(QStringLiteral("&Save as"));
+    add(saveAs, "All Data", kCmdSaveAllData);
+    add(saveAs, "Shipping Data", kCmdSaveShippingData);
+    file->addSeparator();
+    add(file, "E&xit", kCmdExit);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("Settings(&S)"));
+    add(settings, "&Reload", kCmdReload);
+    settings->addSeparator();
+    add(settings, "&Load settings", kCmdLoadSettings);
+    add(settings, "&Store settings", kCmdStoreSettings);
+
+    utilityMenu_ = bar->addMenu(QStringLiteral("Utility(&U)"));
+    add(utilityMenu_, "Edit user id", kCmdEditUserId);
+    add(utilityMenu_, "Edit camera id", kCmdEditCameraId);
+    utilityMenu_->menuAction()->setEnabled(false);
+
+    // Greyed for good: the LUT editors have their own windows.
+    lutMenu_ = bar->addMenu(QStringLiteral("LUT(&L)"));
+    add(lutMenu_, "&Open LUT file", kCmdOpenLutFile);
+    add(lutMenu_, "&Save LUT file", kCmdSaveLutFile);
+    lutMenu_->addSeparator();
+    add(lutMenu_, "&Load all LUT table", kCmdLoadAllLut);
+    lutMenu_->menuAction()->setEnabled(false);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help(&H)"));
+    add(help, "&About this application", kCmdAbout);
+    add(help, "&Open Communication Dialog", kCmdOpenCommunication);
+}
+
+QAction* CZadiZavuDlg::MenuAction(int commandId) const {
+    auto it = actions_.find(commandId);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CZadiZavuDlg::SetMenuHandler(int commandId, std::function<void()> handler) {
+    menuHandlers_[commandId] = std::move(handler);
+}
+
+void CZadiZavuDlg::SetCommunicationDialog(CommunicationDialogLink* dialog) {
+    comm_ = dialog ? dialog : commStandIn_.get();
+}
+
+void CZadiZavuDlg::OnMenuCommand(int commandId) {
+    // The LUT menu is greyed: its items are never chosen.
+    if (commandId == kCmdOpenLutFile || commandId == kCmdSaveLutFile || commandId == kCmdLoadAllLut)
+        return;
+    if (commandId == kCmdEditUserId || commandId == kCmdEditCameraId) {
+        if (!core_.factoryMode.IsExactlyOne()) return;
+    }
+    auto handler = menuHandlers_.find(commandId);
+    if (handler != menuHandlers_.end() && handler->second) {
+        handler->second();
+        return;
+    }
+    switch (commandId) {
+        case kCmdExit: ExitRequest(); break;
+        case kCmdReload: reloader_->ReloadAll(); break;
+        case kCmdOpenCommunication: comm_->ShowWindow(); break;
+        default: break;  // the dialog behind the item is not part of this window
+    }
+}
+
+void CZadiZavuDlg::InitDialog() {
+    // 1. The window appears; the progress of the first read is shown over it.
+    show();
+    // 2.
+    state_.ResetLinkFormat();
+    // 3.
+    setWindowIcon(ApplicationIcon());
+    // 4., 5.
+    core_.notifier.Register(*this);
+    core_.windowLocks.Register(*this);
+    registered_ = true;
+    // 6.
+    setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral("  Ver ") + QString::fromLatin1(kVersion));
+    // 7. The engine's timer, then the companion windows.
+    engineTimer_->start();
+    comm_->CreateWindow();
+    comm_->ShowWindow();
+    // 8. The page windows exist already; each starts hidden until the tabs are laid out.
+    // 9.
+    reloader_->ApplySpinRanges();
+    // 10.
+    state_.changedDuringStartUp = false;
+    state_.connected = ConnectAtStart();
+    // 11.
+    if (state_.connected) reloader_->ReloadAll();
+    // 12.
+    if (state_.changedDuringStartUp) state_.connected = true;
+    // 13.
+    ApplyControlMode();
+    // 14. The first control of the shown page takes the focus.
+    if (!pages_.empty()) pages_.front()->setFocus();
+}
+
+bool CZadiZavuDlg::ConnectAtStart() {
+    if (!core_.channel.Reopen()) {
+        core_.Sink().Show("Failed to initialize!", "", MsgIcon::Warning);
+        return false;
+    }
+    return core_.identity.IdentifyModel();
+}
+
+void CZadiZavuDlg::LayoutTabs() {
+    const bool factory = core_.factoryMode.IsOn();
+    {
+        const QSignalBlocker blocker(tabBar_);
+        while (tabBar_->count() > 0) tabBar_->removeTab(0);
+        for (CTabSheetDialog* page : pages_) {
+            if ((factory || !page->FactoryOnly()) && page->Index() != kHiddenPageIndex) {
+                const int tab = tabBar_->addTab(page->Caption());
+                tabBar_->setTabData(tab, page->Index());
+            }
+        }
+        tabBar_->setCurrentIndex(0);
+    }
+    // Page 0 is the one shown after every layout, whatever was shown before.
+    if (!pages_.empty()) stack_->setCurrentWidget(pages_.front());
+}
+
+void CZadiZavuDlg::OnTabChanged(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(pages_.size())) return;
+    const int page = tabBar_->tabData(tabIndex).toInt();
+    if (page >= 0 && page < static_cast<int>(pages_.size())) stack_->setCurrentWidget(pages_[page]);
+}
+
+int CZadiZavuDlg::CurrentPageIndex() const {
+    auto* page = qobject_cast<CTabSheetDialog*>(stack_->currentWidget());
+    return page ? page->Index() : -1;
+}
+
+QWidget* CZadiZavuDlg::ControlWidget(int ctrlId) const { return binder_ ? binder_->Widget(ctrlId) : nullptr; }
+
+void CZadiZavuDlg::ApplyControlMode() {
+    LayoutTabs();
+    utilityMenu_->menuAction()->setEnabled(core_.factoryMode.IsExactlyOne());
+    menuBar()->update();
+    dispatcher_->FlushChanges(ControlDispatcher::kWriteTimeoutMs);
+    core_.table.CommitAll();
+    comm_->UpdateFactoryControls();
+}
+
+void CZadiZavuDlg::SetStripPicture(int pictureId) {
+    stripPicture_ = pictureId;
+    strip_->setPixmap(Picture(pictureId));
+    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
+                                                   : QStringLiteral("Camera offline"));
+}
+
+bool CZadiZavuDlg::ConfirmExit() {
+    if (state_.exitWithoutAsking) return true;
+    return core_.Sink().Show(kExitQuestion, kExitCaption, MsgIcon::Question, MsgButtons::YesNo) ==
+           MsgAnswer::Yes;
+}
+
+void CZadiZavuDlg::ExitRequest() {
+    if (!ConfirmExit()) return;
+    closeConfirmed_ = true;
+    close();
+}
+
+void CZadiZavuDlg::CloseWithoutAsking() {
+    state_.exitWithoutAsking = true;
+    closeConfirmed_ = true;
+    close();
+}
+
+void CZadiZavuDlg::closeEvent(QCloseEvent* event) {
+    if (!closeConfirmed_ && !ConfirmExit()) {
+        event->ignore();
+        return;
+    }
+    closeConfirmed_ = true;
+    engineTimer_->stop();
+    event->accept();
+    emit Closed();
+}
+
+bool CZadiZavuDlg::BelongsToMe(QWidget* widget) const {
+    if (!widget) return false;
+    QWidget* top = widget->window();
+    if (top == this) return true;
+    // A list's drop-down part is a window of its own, inside one of our lists.
+    if (top->windowType() == Qt::Popup) {
+        ZzComboBox* list = ListOf(widget);
+        return list && list->window() == this;
+    }
+    return false;
+}
+
+bool CZadiZavuDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A key nobody took travels up to the parents; the rules apply once, where it arrived.
+    if (event == lastKeyEvent_ && lastKeyReceiver_ && widget == lastKeyReceiver_->parentWidget()) {
+        lastKeyReceiver_ = widget;
+        return false;
+    }
+    lastKeyEvent_ = event;
+    lastKeyReceiver_ = widget;
+    if (!BelongsToMe(widget)) return false;
+    return HandleKey(widget, static_cast<QKeyEvent*>(event));
+}
+
+void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (key->key() == Qt::Key_F12 && (mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier)) {
+        keyArmed_ = true;
+        keyPosition_ = 0;
+        return;
+    }
+    if (!keyArmed_ || IsModifierKey(key->key())) return;
+    const std::string code = core_.settings.FactoryAccessCode();
+    if (keyPosition_ < static_cast<int>(code.size()) &&
+        key->key() == static_cast<unsigned char>(code[keyPosition_])) {
+        if (++keyPosition_ >= static_cast<int>(code.size())) {
+            keyArmed_ = false;
+            keyPosition_ = 0;
+            core_.factoryMode.Toggle();
+            ApplyControlMode();
+        }
+        return;
+    }
+    keyArmed_ = false;
+    keyPosition_ = 0;
+}
+
+bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
+    AdvanceKeySequence(key);
+    const int k = key->key();
+    if (!IsEnter(k) && k != Qt::Key_Escape) return false;
+
+    ZzComboBox* list = ListOf(receiver);
+    const bool listOpen = list && list->DropDownOpen();
+    if (IsEnter(k)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(receiver)) {
+            if (auto* field = qobject_cast<ZzLineEdit*>(edit)) binder_->CommitEdit(field->CtrlId());
+            return true;
+        }
+        if (list) return !listOpen;  // an open drop-down takes Enter itself
+        if (qobject_cast<QAbstractButton*>(receiver)) return true;
+        return false;  // Enter never closes the window: it has no default action here
+    }
+    // Escape
+    if (qobject_cast<QLineEdit*>(receiver) || qobject_cast<QAbstractButton*>(receiver)) return true;
+    if (list) {
+        if (listOpen) {
+            // Closes the drop-down as Enter would: the highlighted entry is taken.
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(receiver, &enter);
+        }
+        return true;
+    }
+    ExitRequest();
+    return true;
+}
+
+}  // namespace zz

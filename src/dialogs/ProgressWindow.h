@@ -1,0 +1,40 @@
+#pragma once
+// The progress window of long transfers on Qt: a small frameless window without a caption or a
+// close box, with the message text and a 0..100 bar, centred over the window it belongs to.
+#include <QPointer>
+#include <functional>
+
+#include "platform/ProgressWindowPort.h"
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace zz {
+
+class ProgressWindow : public ProgressWindowPort {
+public:
+    ProgressWindow() = default;
+    ~ProgressWindow() override;
+    void Create(ProgressOwner& over) override;
+    void Destroy() override;
+    bool IsVisible() const override;
+    void SetText(const std::string& text) override;
+    void SetPosition(int percent) override;
+
+    // Told when the window goes by other means (its parent closed), so the owner is restored.
+    void SetDestroyedCallback(std::function<void()> callback) { onDestroyed_ = std::move(callback); }
+
+    QWidget* Window() const { return window_.data(); }
+    QString Text() const;
+    int Position() const;
+
+private:
+    QPointer<QWidget> window_;
+    QLabel* text_ = nullptr;
+    QProgressBar* bar_ = nullptr;
+    bool destroying_ = false;
+    std::function<void()> onDestroyed_;
+};
+
+}  // namespace zz
