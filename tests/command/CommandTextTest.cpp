@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -345,13 +350,51 @@ TEST(DecimalValues, FixedNotationWithTheRowsDecimals) {
     EXPECT_EQ(FormatDecimalValue(1e300, 2).size(), 304u);
 }
 
+// A locale whose decimal point is a comma, as a GUI application gets from a German desktop.
+// Built from a minimal definition so that the test does not depend on installed locales.
+class CommaLocale {
+  public:
+    CommaLocale() {
+        char pattern[] = "/tmp/zz-locale-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        dir_ = pattern;
+        std::ofstream(dir_ / "comma.src")
+            << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
+               "grouping 3;3\nEND LC_NUMERIC\n";
+        const std::string command = "localedef -c -i '" + (dir_ / "comma.src").string() +
+                                    "' -f UTF-8 '" + (dir_ / "xx_XX.UTF-8").string() +
+                                    "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1) return;
+        const char* old = std::setlocale(LC_NUMERIC, nullptr);
+        saved_ = old ? old : "C";
+        setenv("LOCPATH", dir_.c_str(), 1);
+        active_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_NUMERIC, saved_.c_str());
+        unsetenv("LOCPATH");
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
+    }
+    bool active() const { return active_; }
+
+  private:
+    std::filesystem::path dir_;
+    std::string saved_ = "C";
+    bool active_ = false;
+};
+
 TEST(DecimalValues, FormatIgnoresTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+    CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "localedef could not build a test locale";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 1.5);
+    ASSERT_STREQ(printed, "1,5") << "the comma locale is not in effect";
     EXPECT_EQ(FormatDecimalValue(1.5, 1), "1.5");
     EXPECT_DOUBLE_EQ(ReadReal("1.5"), 1.5);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_DOUBLE_EQ(ReadReal("1,5"), 1.0);
 }
 
 TEST(DecimalValues, ReadReal) {
