@@ -1,0 +1,308 @@
+// Reading the camera into the table and the controls: the read-all pass, the reload, the
+// reconnection pass, spinner ranges and list item data.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "BindingFixture.h"
+#include "command/CommandTable.h"
+#include "sim/Fault.h"
+
+namespace zz::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+int BuiltinDefault(int ctrlId) {
+    for (const ControlBinding& row : ControlTable::BuiltinRows()) {
+        if (row.ctrlId == ctrlId) return row.dataValue;
+    }
+    return -12345;
+}
+
+bool StartsWithMnemonic(const std::string& line, const std::string& mnemonic) {
+    if (line.compare(0, mnemonic.size(), mnemonic) != 0) return false;
+    const char next = line.size() > mnemonic.size() ? line[mnemonic.size()] : '\0';
+    return next == '?' || next == '=';
+}
+
+sim::Fault Answer(const std::string& mnemonic, const std::string& text) {
+    sim::Fault fault;
+    fault.kind = sim::FaultKind::kError;
+    fault.mnemonic = mnemonic;
+    fault.text = text;
+    return fault;
+}
+
+class ReloaderTest : public BindingFixture {};
+
+TEST_F(ReloaderTest, ProgressEndsAt81InUserModeThenTheCloseShows100) {
+    Start(0);
+    EXPECT_TRUE(Reloader().ReadAllSettings());
+    const std::vector<int>& positions = session->progressPort.positions;
+    ASSERT_EQ(positions.size(), 233u);  // 232 rows, then the close
+    EXPECT_EQ(positions[0], 0);         // 100 / 283
+    EXPECT_EQ(positions[231], 81);
+    EXPECT_EQ(positions[232], 100);
+    EXPECT_EQ(session->progressPort.text, "Now, reading camera settings.");
+    EXPECT_EQ(holds, std::vector<int>{1000});
+    EXPECT_TRUE(session->mainWindow.enabled);
+    EXPECT_GE(session->mainWindow.activations, 1);
+    // Six of the rows are bound to commands without a mnemonic: they send nothing.
+    EXPECT_EQ(Sent().size(), 226u);
+}
+
+TEST_F(ReloaderTest, ProgressEndsAt73InFactoryModeAndReadsTheFactoryRows) {
+    Start(0);
+    core->factoryMode.Set(1);
+    CameraSet("FCBDRT=16");
+    Reloader().ReadAllSettings();
+    const std::vector<int>& positions = session->progressPort.positions;
+    ASSERT_EQ(positions.size(), 235u);
+    EXPECT_EQ(positions[233], 73);
+    EXPECT_EQ(positions[234], 100);
+    EXPECT_EQ(Table().GetDataValue(1422), 16);
+    EXPECT_EQ(Control(1422).selection, 4);
+}
+
+TEST_F(ReloaderTest, FactoryRowsAreSkippedInUserMode) {
+    Start(0);
+    Reloader().ReadAllSettings();
+    for (const std::string& line : Sent()) EXPECT_FALSE(StartsWithMnemonic(line, "FCBDRT"));
+}
+
+TEST_F(ReloaderTest, ControlModeOtherThanOneReadsFactoryRowsButCountsAsUser) {
+    Start(0);
+    core->factoryMode.Set(2);
+    Reloader().ReadAllSettings();
+    const std::vector<int>& positions = session->progressPort.positions;
+    ASSERT_EQ(positions.size(), 235u);
+    EXPECT_EQ(positions[233], 234 * 100 / 283);
+}
+
+TEST_F(ReloaderTest, SilentCameraStillAdvancesTheProgressAndLeavesDefaults) {
+    Start(0);
+    sim::Fault silence;
+    silence.kind = sim::FaultKind::kSilence;
+    port->Camera().SetFault(silence);
+    Reloader().SetQueryTimeoutMs(10);
+    EXPECT_TRUE(Reloader().ReadAllSettings());
+    const std::vector<int>& positions = session->progressPort.positions;
+    ASSERT_EQ(positions.size(), 233u);
+    EXPECT_EQ(positions[231], 81);
+    EXPECT_EQ(positions[232], 100);
+    for (const ControlBinding& row : ControlTable::BuiltinRows()) {
+        EXPECT_EQ(Table().GetDataValue(row.ctrlId), row.dataValue) << row.ctrlId;
+    }
+    EXPECT_TRUE(session->mainWindow.enabled);
+}
+
+TEST_F(ReloaderTest, SpecialSelectionsAndLinkFormatDuringThePass) {
+    Start(0);
+    CameraSet("GMA=50");
+    CameraSet("CLCFG=2");
+    CameraSet("BA=4");
+    CameraSet("CLCF=1");
+    Reloader().ReadAllSettings();
+    EXPECT_EQ(Control(2575).selection, 1);
+    EXPECT_EQ(session->state.m_ClConfguration, 2);
+    EXPECT_EQ(session->state.m_BitAllocation, 4);
+    EXPECT_EQ(session->state.m_SensClkFreq, 1);
+
+    CameraSet("GMA=45");
+    Reloader().ReadAllSettings();
+    EXPECT_EQ(Control(2575).selection, 0);
+
+    port->Camera().SetFault(Answer("GMA", "GMA=70"));  // not a gamma the list offers
+    Model().SetSelection(2575, 4);
+    Reloader().ReadAllSettings();
+    EXPECT_EQ(Control(2575).selection, 0);
+    EXPECT_EQ(Table().GetDataValue(2575), 70);
+}
+
+TEST_F(ReloaderTest, Model2KeepsTheExcludedDefaults) {
+    Start(2);
+    Reloader().ReloadAll();
+    const std::vector<int> excluded = {
+        2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740,
+        2742, 2744, 2746, 2748, 2750, 2752, 2754, 2756, 2758, 2760, 2762, 2764, 2766, 2768, 2770,
+        2772, 2774, 5122, 5123, 5127, 5128, 5129, 5132, 5134, 5138, 5139, 5140, 5141, 5142, 5143,
+        5144, 5145, 5146, 5147, 5152, 5153, 5154, 5155, 5158, 5160, 5162, 5164, 5174, 5175, 5177};
+    ASSERT_EQ(excluded.size(), 60u);
+    // The read-all pass: after the model query, up to the refill of the Camera Link lists.
+    const Lines sent = Sent();
+    const Lines refillLines = {"CLCFG?", "TAGM?", "CLCF?", "BA?"};
+    const auto refill =
+        std::search(sent.begin(), sent.end(), refillLines.begin(), refillLines.end());
+    ASSERT_NE(refill, sent.end());
+    const Lines readAll(sent.begin() + 1, refill);
+    EXPECT_EQ(readAll.size(), 166u);
+    for (int id : excluded) {
+        EXPECT_TRUE(SettingsReloader::IsModel2Excluded(id)) << id;
+        const int row = Table().FindRow(id);
+        ASSERT_GE(row, 0) << id;
+        EXPECT_EQ(Table().GetDataValue(id), BuiltinDefault(id)) << id;
+        const std::string mnemonic = CommandTable::GetMnemonic(Table().Row(row).cmdId);
+        for (const std::string& line : readAll) {
+            EXPECT_FALSE(StartsWithMnemonic(line, mnemonic)) << line;
+        }
+        const ControlState* control = Model().Find(id);
+        if (control != nullptr && control->cls == ControlClass::Edit) {
+            EXPECT_EQ(control->text, std::to_string(BuiltinDefault(id))) << id;
+        }
+    }
+}
+
+TEST_F(ReloaderTest, UnlistedTriggerSourceSelectsTheFirstEntryAndKeepsItsValue) {
+    Start(0);
+    port->Camera().SetFault(Answer("TI", "TI=3"));
+    Reloader().ReloadAll();
+    EXPECT_EQ(Control(1349).selection, 0);
+    EXPECT_EQ(Table().GetDataValue(1349), 3);
+    EXPECT_EQ(Table().GetSentValue(1349), 3);
+}
+
+TEST_F(ReloaderTest, ReloadRunsItsStepsInOrder) {
+    Start(0);
+    std::vector<bool> enabledAt;
+    hooks.onCall = [&](const std::string&) { enabledAt.push_back(session->mainWindow.enabled); };
+    Reloader().ReloadAll();
+    EXPECT_EQ(hooks.calls, (Lines{"layout", "igain", "enable", "lutmode", "baudlimit",
+                                  "loadseq 1", "before 1368", "after 1368", "itemdata"}));
+    // Locked from the start; the progress window's end enables its owner again.
+    EXPECT_EQ(enabledAt, (std::vector<bool>{false, true, true, true, true, true, true, true,
+                                            true}));
+
+    const Lines sent = Sent();
+    // The model query, 226 rows, the Camera Link lists, the baud list twice and the entry binning.
+    ASSERT_EQ(sent.size(), 1u + 226u + 4u + 2u + 2u + 2u);
+    EXPECT_EQ(sent[0], "MD?");
+    EXPECT_EQ(sent[1], "TI?");  // the first row of the table
+    const Lines tail(sent.end() - 6, sent.end());
+    // The item data set-up ends with the baud list and the sequencer entry's binning.
+    EXPECT_EQ(tail, (Lines{"SBDRT?", "FCBDRT?", "SBDRT?", "FCBDRT?", "SQHB1?", "SQVB1?"}));
+    for (int i = 0; i < Table().RowCount(); ++i) EXPECT_FALSE(Table().IsChanged(i)) << i;
+}
+
+TEST_F(ReloaderTest, Model1NarrowsTheBlemishPositionRanges) {
+    Start(1);
+    Reloader().ReloadAll();
+    const ControlState* horizontal = Model().Find(Control(1424).buddy);
+    const ControlState* vertical = Model().Find(Control(1438).buddy);
+    ASSERT_NE(horizontal, nullptr);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_EQ(horizontal->rangeMin, -1);
+    EXPECT_EQ(horizontal->rangeMax, 1455);
+    EXPECT_EQ(vertical->rangeMax, 1087);
+    int minValue = 0, maxValue = 0;
+    ASSERT_TRUE(Table().GetMinMax(1449, minValue, maxValue));
+    EXPECT_EQ(maxValue, 1455);
+    // The region fields follow the model's sensor.
+    EXPECT_EQ(Model().Find(1579)->rangeMax, 1088);
+    EXPECT_EQ(Model().Find(2516)->rangeMax, 1456);
+}
+
+TEST_F(ReloaderTest, Model0KeepsTheFullBlemishRanges) {
+    Start(0);
+    Reloader().ApplySpinRanges();
+    EXPECT_EQ(Model().Find(Control(1424).buddy)->rangeMax, 2559);
+    EXPECT_EQ(Model().Find(1579)->rangeMax, 2056);
+    EXPECT_EQ(Model().Find(2516)->rangeMin, 96);
+    EXPECT_EQ(Model().Find(1059)->rangeMin, 100);  // FGA from its row
+    EXPECT_EQ(Model().Find(1059)->rangeMax, 800);
+}
+
+TEST_F(ReloaderTest, SupportedRatesDecideTheBaudEntries) {
+    Start(0);
+    const struct {
+        int supported;
+        size_t entries;
+    } cases[] = {{62, 5}, {63, 6}, {126, 6}, {127, 7}, {254, 7}, {255, 8}};
+    for (const auto& c : cases) {
+        port->Camera().SetSupportedRates(c.supported);
+        Reloader().FillBaudList();
+        EXPECT_EQ(Control(1422).entries.size(), c.entries) << c.supported;
+    }
+    EXPECT_EQ(Control(1422).entries.back().text, "Baud921600");
+    EXPECT_EQ(Control(1422).entries.back().itemData, 128);
+    CameraSet("FCBDRT=8");
+    Reloader().FillBaudList();
+    EXPECT_EQ(Control(1422).selection, 3);
+}
+
+TEST_F(ReloaderTest, ItemDataAndSelectionsFromTheTable) {
+    Start(0);
+    Dispatcher().RefreshAll();  // field 2779 shows entry 1
+    ASSERT_TRUE(Table().SetDataValue(1349, 19));  // trigger source "Software"
+    ASSERT_TRUE(Table().SetDataValue(1356, 19));  // not a line source: first entry
+    ASSERT_TRUE(Table().SetDataValue(2339, 36));  // Nand0 input: 36 also selects the last
+    ASSERT_TRUE(Table().SetDataValue(2341, 37));
+    ASSERT_TRUE(Table().SetDataValue(2347, 7));
+    ASSERT_TRUE(Table().SetDataValue(1406, 2));
+    ASSERT_TRUE(Table().SetDataValue(5129, 3));
+    Reloader().SetUpListItemData();
+    EXPECT_EQ(Control(1349).selection, 8);
+    EXPECT_EQ(Control(1349).entries[8].itemData, 19);
+    EXPECT_EQ(Control(1356).selection, 0);
+    EXPECT_EQ(Control(1356).entries[3].itemData, 44);
+    EXPECT_EQ(Control(2339).selection, 17);
+    EXPECT_EQ(Control(2341).selection, 17);
+    EXPECT_EQ(Control(2347).selection, 3);  // pulse generator 2's fourth source is PG0
+    EXPECT_EQ(Control(1406).selection, 1);
+    EXPECT_EQ(Control(5129).selection, 3);
+    EXPECT_EQ(Control(2575).entries[5].itemData, 75);
+    EXPECT_EQ(Control(2815).entries[1].itemData, 2);
+    EXPECT_EQ(Control(2797).entries.size(), 2u);
+    EXPECT_EQ(Control(2797).selection, 0);  // the camera's entry 1 is not binned
+    EXPECT_EQ(Dispatcher().GetControlValue(2797), 1);
+}
+
+TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
+    Start(0);
+    CameraSet("BA=5");
+    CameraSet("TAGM=2");
+    Reloader().RefillCameraLinkLists();
+    EXPECT_EQ(Sent(), (Lines{"CLCFG?", "TAGM?", "CLCF?", "BA?"}));
+    EXPECT_EQ(Control(1354).selection, 2);
+    EXPECT_EQ(Control(1354).entries[2].text, "RGB12");
+    EXPECT_EQ(Control(5129).selection, 2);
+    EXPECT_EQ(Control(2573).entries.size(), 3u);
+
+    sim::Fault silence;
+    silence.kind = sim::FaultKind::kSilence;
+    silence.mnemonic = "CLCF";
+    port->Camera().SetFault(silence);
+    Reloader().RefillCameraLinkLists();
+    EXPECT_EQ(Control(2573).selection, -1);  // a list whose query failed has no selection
+    EXPECT_EQ(Control(1354).selection, 2);
+}
+
+TEST_F(ReloaderTest, ReconnectionPassRunsItsStepsInOrder) {
+    Start(0);
+    Reloader().ReconnectRefresh();
+    EXPECT_EQ(hooks.calls, (Lines{"itemdata", "igain", "lutmode", "exposurelimits", "vpb",
+                                  "loadseq 1", "baudlimit"}));
+    EXPECT_EQ(Model().Find(2780)->rangeMin, 1);
+    EXPECT_EQ(Model().Find(2780)->rangeMax, 128);
+    int minValue = 0, maxValue = 0;
+    ASSERT_TRUE(Table().GetMinMax(1787, minValue, maxValue));  // individual gain off
+    EXPECT_EQ(minValue, 47);
+    EXPECT_EQ(maxValue, 400);
+    EXPECT_EQ(Model().Find(1794)->rangeMax, 400);
+}
+
+TEST_F(ReloaderTest, SequencerSpinRangesFollowTheEntryBinning) {
+    Start(0);
+    Reloader().SetUpListItemData();
+    Model().SetSelection(2797, 1);  // "2"
+    Reloader().ApplySequencerSpinRanges();
+    EXPECT_EQ(Model().Find(2786)->rangeMin, 48);
+    EXPECT_EQ(Model().Find(2786)->rangeMax, 1232);
+    EXPECT_EQ(Model().Find(2788)->rangeMin, 2);
+    EXPECT_EQ(Model().Find(2788)->rangeMax, 2056);
+    EXPECT_EQ(Model().Find(2796)->rangeMin, 3);  // entry exposure with binning
+    EXPECT_EQ(Model().Find(2803)->rangeMin, 47);  // entry gain, individual gain off
+}
+
+}  // namespace
+}  // namespace zz::test
