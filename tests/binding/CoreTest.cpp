@@ -1,0 +1,65 @@
+// The process objects of one tool: what they leave in the settings file when they go.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "binding/Core.h"
+#include "platform/EventPump.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimulatedPort.h"
+
+namespace zz::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zz-core-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "settings.conf";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir, file;
+    RecordingMessageSink sink;
+    NullEventPump pump;
+};
+
+TEST_F(CoreTest, ShutdownStoresControlModeAndChannelSettingsThenTheCleanEnd) {
+    sim::SimulatedPort port(0);
+    ASSERT_TRUE(port.IsReady());
+    {
+        Core core(file, sink, pump);
+        EXPECT_FALSE(core.settings.PreviousRunEndedNormally());  // no file yet
+        ASSERT_TRUE(core.settings.SetComDevice("COM3", port.DevicePath()));
+        ASSERT_TRUE(core.channel.Open(kModeCom, 19200, 2));
+        core.factoryMode.Toggle();
+        EXPECT_TRUE(core.identity.IdentifyModel());
+        EXPECT_EQ(core.identity.Model(), kModel880);
+    }
+    SettingsStore after(file);
+    EXPECT_TRUE(after.PreviousRunEndedNormally());
+    EXPECT_EQ(after.ReadNumberOr(kSetControlMode, -1), 1);
+    EXPECT_EQ(after.ReadNumberOr(kSetBaudrate, -1), 19200);
+    EXPECT_EQ(after.ReadNumberOr(kSetComPortNo, -1), 2);
+    EXPECT_EQ(after.ReadNumberOr(kSetCommMode, -1), kModeCom);
+}
+
+TEST_F(CoreTest, EachCoreIsAFreshWorld) {
+    Core first(file, sink, pump);
+    ASSERT_TRUE(first.table.SetDataValue(1055, 300));
+    Core second(dir / "other.conf", sink, pump);
+    EXPECT_EQ(second.table.GetDataValue(1055), 100);
+    EXPECT_FALSE(second.channel.IsOpen());
+    EXPECT_EQ(second.identity.Model(), kModelUnsupported);
+}
+
+}  // namespace
+}  // namespace zz::test
