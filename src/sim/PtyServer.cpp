@@ -156,8 +156,7 @@ void PtyServer::Run() {
             break;
         }
         if (fds[0].revents != 0 || stop_) break;
-        // Opens and closes first: a new client's stale input is dropped before its request is
-        // answered.
+        // Opens and closes first, so a reply is never taken for a client that has already left.
         if (fds[2].revents & POLLIN) HandleNotifications();
 
         if (fds[1].revents & POLLIN) {
@@ -197,6 +196,9 @@ bool PtyServer::Serve(const std::string& line, Clock::time_point due) {
     for (const std::string& bytes : reply.lines) {
         if (!Send(bytes)) return false;
     }
+    // A reply to a client that has already left would wait for the next client: drop it, as a
+    // serial port nobody has open does.
+    if (notify_.Valid() && openClients_ == 0) ::tcflush(keeper_.Get(), TCIFLUSH);
     if (reply.hangUp) {
         HangUp();
         return false;
@@ -272,8 +274,6 @@ void PtyServer::HandleNotifications() {
                 openClients_ = 0;
             } else if (event->mask & IN_OPEN) {
                 ++openClients_;
-                // Replies nobody read before are not the new client's business.
-                ::tcflush(keeper_.Get(), TCIFLUSH);
             } else if (event->mask & IN_CLOSE) {
                 if (openClients_ > 0) --openClients_;
                 if (openClients_ == 0) {
