@@ -169,7 +169,7 @@ void CZadiZavuDlg::BuildMenu() {
     utilityMenu_ = bar->addMenu(QStringLiteral("Utility(&U)"));
     add(utilityMenu_, "Edit user id", kCmdEditUserId);
     add(utilityMenu_, "Edit camera id", kCmdEditCameraId);
-    utilityMenu_->menuAction()->setEnabled(false);
+    utilityMenu_->setEnabled(false);
 
     // Greyed for good: the LUT editors have their own windows.
     lutMenu_ = bar->addMenu(QStringLiteral("LUT(&L)"));
@@ -177,7 +177,7 @@ void CZadiZavuDlg::BuildMenu() {
     add(lutMenu_, "&Save LUT file", kCmdSaveLutFile);
     lutMenu_->addSeparator();
     add(lutMenu_, "&Load all LUT table", kCmdLoadAllLut);
-    lutMenu_->menuAction()->setEnabled(false);
+    lutMenu_->setEnabled(false);
 
     QMenu* help = bar->addMenu(QStringLiteral("Help(&H)"));
     add(help, "&About this application", kCmdAbout);
@@ -290,7 +290,8 @@ QWidget* CZadiZavuDlg::ControlWidget(int ctrlId) const { return binder_ ? binder
 
 void CZadiZavuDlg::ApplyControlMode() {
     LayoutTabs();
-    utilityMenu_->menuAction()->setEnabled(core_.factoryMode.IsExactlyOne());
+    // The menu itself, not only its title: enabling the window again must not revive it.
+    utilityMenu_->setEnabled(core_.factoryMode.IsExactlyOne());
     menuBar()->update();
     dispatcher_->FlushChanges(ControlDispatcher::kWriteTimeoutMs);
     core_.table.CommitAll();
@@ -346,8 +347,20 @@ bool CZadiZavuDlg::BelongsToMe(QWidget* widget) const {
 }
 
 bool CZadiZavuDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An open drop-down part would close on Escape already at the shortcut stage, before
+        // the key press arrives; take it there.
+        auto* key = static_cast<QKeyEvent*>(event);
+        ZzComboBox* list = ListOf(widget);
+        if (key->key() == Qt::Key_Escape && list && list->DropDownOpen() && BelongsToMe(widget)) {
+            TakeDropDownEntry(list, widget);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
     // A key nobody took travels up to the parents; the rules apply once, where it arrived.
     if (event == lastKeyEvent_ && lastKeyReceiver_ && widget == lastKeyReceiver_->parentWidget()) {
         lastKeyReceiver_ = widget;
@@ -382,6 +395,14 @@ void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
     keyPosition_ = 0;
 }
 
+void CZadiZavuDlg::TakeDropDownEntry(ZzComboBox* list, QWidget* receiver) {
+    // Closes the drop-down as Enter would: the highlighted entry is taken. The drop-down part
+    // takes Enter at the shortcut stage, before the key press.
+    QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &enter);
+    if (list->DropDownOpen()) list->hidePopup();
+}
+
 bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
     AdvanceKeySequence(key);
     const int k = key->key();
@@ -401,11 +422,7 @@ bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
     // Escape
     if (qobject_cast<QLineEdit*>(receiver) || qobject_cast<QAbstractButton*>(receiver)) return true;
     if (list) {
-        if (listOpen) {
-            // Closes the drop-down as Enter would: the highlighted entry is taken.
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QCoreApplication::sendEvent(receiver, &enter);
-        }
+        if (listOpen) TakeDropDownEntry(list, receiver);
         return true;
     }
     ExitRequest();

@@ -33,6 +33,7 @@ class ModelViewBinder;
 class ProgressWindow;
 class QtBusyCursor;
 class SettingsReloader;
+class ZzComboBox;
 
 class CZadiZavuDlg : public QMainWindow, public COnlineStatusUpdater, public LockableWindow {
     Q_OBJECT
@@ -125,6 +126,7 @@ private:
     bool ConfirmExit();
     bool HandleKey(QWidget* receiver, QKeyEvent* key);
     void AdvanceKeySequence(QKeyEvent* key);
+    void TakeDropDownEntry(ZzComboBox* list, QWidget* receiver);
     bool BelongsToMe(QWidget* widget) const;
 
     Core& core_;

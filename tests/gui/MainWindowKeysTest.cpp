@@ -1,0 +1,223 @@
+// Enter and Escape in the main window and its pages, against the simulated camera.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "GuiWorld.h"
+#include "app/SpinArrows.h"
+#include "app/ZzComboBox.h"
+
+namespace zz::test {
+namespace {
+
+const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz Oded ?";
+
+class MainWindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.StartSimulated(0);
+        ASSERT_TRUE(world.window->isVisible());
+        world.sink.Clear();
+        world.camera->Camera().ClearTranscript();
+    }
+    QLineEdit* Edit(int id) { return qobject_cast<QLineEdit*>(world.window->ControlWidget(id)); }
+    ZzComboBox* List(int id) { return qobject_cast<ZzComboBox*>(world.window->ControlWidget(id)); }
+
+    GuiWorld world;
+};
+
+TEST_F(MainWindowKeys, TypingIntoAnalogAllAndEnterWritesAndShowsTheCameraAnswer) {
+    QLineEdit* gain = Edit(1055);
+    ASSERT_NE(gain, nullptr);
+    gain->setFocus();
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("250"));
+    EXPECT_TRUE(world.Received().empty()) << "typing alone sends nothing";
+    QTest::keyClick(gain, Qt::Key_Return);
+
+    const auto lines = world.Received();
+    const auto set = std::find(lines.begin(), lines.end(), "FGA=250");
+    ASSERT_NE(set, lines.end());
+    // The value is read back and what the camera answers is shown.
+    EXPECT_NE(std::find(set, lines.end(), "FGA?"), lines.end());
+    EXPECT_EQ(world.camera->Camera().Value("FGA"), 250);
+    EXPECT_EQ(gain->text(), QStringLiteral("250"));
+    EXPECT_EQ(world.core->table.GetDataValue(1055), 250);
+    EXPECT_TRUE(world.window->isVisible());
+    EXPECT_TRUE(world.sink.messages.empty());
+}
+
+TEST_F(MainWindowKeys, EnterInTheSameFieldAgainSendsNothing) {
+    QLineEdit* gain = Edit(1055);
+    gain->setFocus();
+    QTest::keyClick(gain, Qt::Key_Return);
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, ArrowsAndUpDownKeysStepTheSpinner) {
+    QLineEdit* gain = Edit(1055);
+    const int before = gain->text().toInt();
+    auto* arrows = qobject_cast<SpinArrows*>(world.window->ControlWidget(1059));
+    ASSERT_NE(arrows, nullptr);
+    arrows->UpButton()->click();
+    EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 1)));
+    EXPECT_EQ(gain->text().toInt(), before + 1);
+
+    gain->setFocus();
+    QTest::keyClick(gain, Qt::Key_Up);
+    QTest::keyClick(gain, Qt::Key_Up);
+    QTest::keyClick(gain, Qt::Key_Down);
+    EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 3)));
+    EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 2)));
+    EXPECT_EQ(gain->text().toInt(), before + 2);
+    EXPECT_EQ(world.core->table.GetDataValue(1055), before + 2);
+
+    // A number typed but not committed is where the step starts, as the arrows take it.
+    gain->selectAll();
+    QTest::keyClicks(gain, QString::number(before + 10));
+    arrows->UpButton()->click();
+    EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 11)));
+
+    // At the lower limit a step down stores the limit again: nothing to send.
+    const ControlState* spinner = world.window->Model().Find(1059);
+    ASSERT_NE(spinner, nullptr);
+    world.window->Model().SetText(1055, std::to_string(spinner->rangeMin));
+    QTest::keyClick(gain, Qt::Key_Return);
+    world.camera->Camera().ClearTranscript();
+    arrows->DownButton()->click();
+    EXPECT_TRUE(world.Received().empty());
+    EXPECT_EQ(gain->text().toInt(), spinner->rangeMin);
+}
+
+TEST_F(MainWindowKeys, EnterNeverClosesTheWindow) {
+    QWidget* targets[] = {world.window.get(), world.window->TabBar(), List(1352),
+                          world.window->ControlWidget(1882) /* a push button */, Edit(1055)};
+    for (QWidget* target : targets) {
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+        EXPECT_TRUE(world.window->isVisible());
+    }
+    EXPECT_TRUE(world.sink.messages.empty());
+    // Enter on the closed list changed nothing and on the button ran nothing.
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, EscapeInAnEditFieldOrOnAButtonDoesNothing) {
+    QLineEdit* gain = Edit(1055);
+    gain->setFocus();
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("77"));
+    QTest::keyClick(gain, Qt::Key_Escape);
+    QTest::keyClick(world.window->ControlWidget(1882), Qt::Key_Escape);
+    EXPECT_TRUE(world.window->isVisible());
+    EXPECT_TRUE(world.sink.messages.empty());
+    EXPECT_EQ(gain->text(), QStringLiteral("77")) << "the typed text stays";
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, EscapeOnTheTabControlAsksTheExitQuestionAndNoKeepsEverything) {
+    QLineEdit* gain = Edit(1055);
+    const QString shown = gain->text();
+    world.window->TabBar()->setCurrentIndex(2);
+    world.sink.answers.push_back(MsgAnswer::No);
+    QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
+
+    QTest::keyClick(world.window->TabBar(), Qt::Key_Escape);
+
+    ASSERT_EQ(world.sink.messages.size(), 1u);
+    const RecordedMessage& question = world.sink.messages[0];
+    EXPECT_EQ(question.text, kExitQuestion);
+    EXPECT_EQ(question.caption, "Confirm");
+    EXPECT_EQ(question.icon, MsgIcon::Question);
+    EXPECT_EQ(question.buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(world.window->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_EQ(world.window->CurrentPageIndex(), 2);
+    EXPECT_EQ(gain->text(), shown);
+    EXPECT_TRUE(world.core->channel.IsOpen());
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, EscapeOnTheTabControlAnsweredYesCloses) {
+    world.sink.answers.push_back(MsgAnswer::Yes);
+    QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
+    QTest::keyClick(world.window->TabBar(), Qt::Key_Escape);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(world.window->isVisible());
+}
+
+TEST_F(MainWindowKeys, TheCloseBoxAsksAndTheCameraResetDoesNot) {
+    world.sink.answers.push_back(MsgAnswer::No);
+    world.window->close();
+    EXPECT_TRUE(world.window->isVisible());
+    EXPECT_EQ(world.CountMessages(kExitQuestion), 1);
+
+    world.window->State().exitWithoutAsking = true;
+    world.window->ExitRequest();
+    EXPECT_FALSE(world.window->isVisible());
+    EXPECT_EQ(world.CountMessages(kExitQuestion), 1) << "no second question";
+}
+
+TEST_F(MainWindowKeys, EscapeInAnOpenDropDownTakesTheEntryAsEnterWould) {
+    ZzComboBox* overlap = List(1352);  // "Off", "ReadOut"
+    ASSERT_NE(overlap, nullptr);
+    ASSERT_EQ(overlap->currentIndex(), 0);
+    overlap->showPopup();
+    ASSERT_TRUE(overlap->DropDownOpen());
+    EXPECT_TRUE(world.core && world.window->Model().Find(1352)->dropDownOpen);
+    QAbstractItemView* view = overlap->view();
+    view->setCurrentIndex(view->model()->index(1, 0));
+
+    QTest::keyClick(view, Qt::Key_Escape);
+
+    EXPECT_FALSE(overlap->DropDownOpen());
+    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+    EXPECT_EQ(overlap->currentIndex(), 1);
+    EXPECT_EQ(world.window->Model().Find(1352)->selection, 1);
+    EXPECT_EQ(world.core->table.GetDataValue(1352), 1);
+    EXPECT_FALSE(world.Received().empty()) << "the choice was written";
+    EXPECT_TRUE(world.sink.messages.empty()) << "no exit question";
+    EXPECT_TRUE(world.window->isVisible());
+}
+
+TEST_F(MainWindowKeys, EscapeOnAClosedListDoesNothing) {
+    ZzComboBox* overlap = List(1352);
+    QTest::keyClick(overlap, Qt::Key_Escape);
+    EXPECT_TRUE(world.sink.messages.empty());
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, ASelectionMadeByTheLogicSendsNothing) {
+    world.window->Model().SetSelection(1352, 1);
+    EXPECT_EQ(List(1352)->currentIndex(), 1);
+    world.window->Model().SetText(1055, "123");
+    EXPECT_EQ(Edit(1055)->text(), QStringLiteral("123"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(world.Received().empty());
+}
+
+TEST_F(MainWindowKeys, ACheckBoxClickIsWritten) {
+    // The ALC area boxes of page 113 are check boxes bound to the camera.
+    QCheckBox* box = nullptr;
+    for (const ControlState& c : world.window->Model().All())
+        if (c.cls == ControlClass::CheckBox && c.dialogId == 113 && c.enabled) {
+            box = qobject_cast<QCheckBox*>(world.window->ControlWidget(c.id));
+            if (box) break;
+        }
+    ASSERT_NE(box, nullptr);
+    const bool was = box->isChecked();
+    box->click();
+    EXPECT_NE(box->isChecked(), was);
+    EXPECT_FALSE(world.Received().empty());
+}
+
+}  // namespace
+}  // namespace zz::test

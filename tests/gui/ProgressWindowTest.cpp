@@ -1,0 +1,85 @@
+// The progress window on Qt: captionless, over its owner, which is disabled while it shows.
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QWidget>
+
+#include "dialogs/ProgressWindow.h"
+#include "dialogs/WidgetProgressOwner.h"
+#include "platform/CProgressBarDialog.h"
+
+namespace zz::test {
+namespace {
+
+struct ProgressFixture : ::testing::Test {
+    ProgressFixture() : owner(&main), progress(port) {
+        port.SetDestroyedCallback([this] { progress.OnWindowDestroyed(); });
+        progress.SetHoldFunction([this](int ms) {
+            heldMs += ms;
+            positionWhileHeld = port.Position();
+        });
+        main.resize(600, 400);
+        main.show();
+    }
+    QWidget main;
+    WidgetProgressOwner owner;
+    ProgressWindow port;
+    CProgressBarDialog progress;
+    int heldMs = 0;
+    int positionWhileHeld = -1;
+};
+
+TEST_F(ProgressFixture, OpenShowsACaptionlessWindowAndDisablesTheOwner) {
+    progress.Open(owner, "Now, reading camera settings.");
+    ASSERT_NE(port.Window(), nullptr);
+    EXPECT_TRUE(port.Window()->isVisible());
+    EXPECT_TRUE(port.Window()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(port.Text(), QStringLiteral("Now, reading camera settings."));
+    EXPECT_EQ(port.Position(), 0);
+    EXPECT_FALSE(main.isEnabled());
+
+    progress.SetPosition(42);
+    EXPECT_EQ(port.Position(), 42);
+    progress.SetPosition(250);
+    EXPECT_EQ(port.Position(), 100);
+
+    progress.Close();
+    EXPECT_EQ(heldMs, CProgressBarDialog::kCloseHoldMs);
+    EXPECT_EQ(positionWhileHeld, 100) << "the full bar is what stays on screen";
+    EXPECT_EQ(port.Window(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressFixture, AChildWidgetFindsItsWindowAsOwner) {
+    auto* child = new QWidget(&main);
+    WidgetProgressOwner childOwner(child);
+    progress.Open(childOwner, "Now, writing camera gamma data.");
+    EXPECT_FALSE(main.isEnabled());
+    progress.Close();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressFixture, CloseWithoutOpenDoesNothingAndDoesNotWait) {
+    progress.Close();
+    EXPECT_EQ(heldMs, 0);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressFixture, TheOwnerIsEnabledAfterwardsEvenIfItWasDisabledBefore) {
+    main.setEnabled(false);  // by the window lock list, say
+    progress.Open(owner, "Now, Storing camera data.");
+    progress.Close();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressFixture, AWindowDestroyedFromOutsideStillEnablesTheOwner) {
+    progress.Open(owner, "Now, reading camera setting file.");
+    delete port.Window();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(progress.IsOpen());
+    progress.Close();
+    EXPECT_EQ(heldMs, 0);
+}
+
+}  // namespace
+}  // namespace zz::test
