@@ -1,0 +1,194 @@
+// zadizavu-bench: round trips of the command engine against the simulated camera on a
+// pseudo-terminal, and the processor time of a wait on a silent camera. One figure per line,
+// "name: value unit".
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "command/Command.h"
+#include "command/CommandTable.h"
+#include "command/OnlineStatusNotifier.h"
+#include "persistence/SettingsStore.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/Fault.h"
+#include "sim/SimulatedPort.h"
+#include "transport/SerialChannel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zadizavu-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The engine as the programs build it, on the simulated camera's pseudo-terminal.
+struct Bench {
+    TempDir dir;
+    zz::sim::SimulatedPort port{0};
+    zz::RecordingMessageSink sink;
+    zz::SettingsStore settings{dir.Path() / "settings.conf"};
+    zz::SerialChannel channel{settings, sink};
+    zz::OnlineStatusNotifier notifier;
+    zz::Command command{channel, notifier, sink};
+};
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(p / 100.0 * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+// Round trips of QueryValue (GA) in milliseconds; false when a query failed.
+bool RoundTrips(Bench& b, int count, std::vector<double>& ms) {
+    ms.clear();
+    for (int i = 0; i < count; ++i) {
+        int32_t value = 0;
+        const auto start = Clock::now();
+        if (!b.command.QueryValue(zz::CommandTable::kGA, 2500, value)) return false;
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return true;
+}
+
+// The same exchange through a plain termios client, without the engine: the floor that the
+// simulated camera's own pacing sets. Milliseconds per round trip; false on failure.
+bool RawRoundTrips(const std::string& device, int count, std::vector<double>& ms) {
+    ms.clear();
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        const auto start = Clock::now();
+        ok = ::write(fd, "GA?\r\n", 5) == 5;
+        char c = 0;
+        while (ok) {
+            pollfd p{fd, POLLIN, 0};
+            if (::poll(&p, 1, 2500) != 1 || ::read(fd, &c, 1) != 1) {
+                ok = false;
+            } else if (c == '\n') {
+                break;
+            }
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    ::close(fd);
+    return ok;
+}
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void Figure(const char* name, double value, const char* unit) {
+    std::printf("%s: %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+    Bench b;
+    if (!b.port.IsReady() || !b.channel.OpenPath(b.port.DevicePath(), 115200)) {
+        std::fprintf(stderr, "zadizavu-bench: cannot reach the simulated camera: %s\n",
+                     b.port.LastError().c_str());
+        return 1;
+    }
+    b.port.Camera().Evaluate("GA=100");
+    // Request "GA?\r\n" and reply "GA=100\r\n" on the wire.
+    const int wireBytes = 5 + 8;
+
+    std::vector<double> ms;
+    if (!RoundTrips(b, 100, ms)) {  // warm-up
+        std::fprintf(stderr, "zadizavu-bench: the simulated camera did not answer\n");
+        return 1;
+    }
+    if (!RoundTrips(b, 3000, ms)) return 1;
+    Figure("roundtrip_immediate_median", Percentile(ms, 50), "ms");
+    Figure("roundtrip_immediate_p99", Percentile(ms, 99), "ms");
+
+    struct Paced {
+        int baud;
+        int count;
+    };
+    for (const Paced p : {Paced{115200, 500}, Paced{9600, 120}}) {
+        b.port.Camera().SetBaudPace(p.baud);
+        const std::string tag = std::to_string(p.baud);
+        // The simulator's own floor first, with the engine's port closed (the port is exclusive).
+        b.channel.Close();
+        std::vector<double> raw;
+        const bool rawOk = RawRoundTrips(b.port.DevicePath(), p.count, raw);
+        if (!b.channel.OpenPath(b.port.DevicePath(), 115200)) return 1;
+        if (!RoundTrips(b, p.count, ms)) {
+            std::fprintf(stderr, "zadizavu-bench: a paced query at %d bit/s failed\n", p.baud);
+            return 1;
+        }
+        // 10 bit times per byte (start, 8 data, stop), both directions.
+        const double limitMs = wireBytes * 10.0 * 1000.0 / p.baud;
+        const double median = Percentile(ms, 50);
+        Figure(("roundtrip_" + tag + "_median").c_str(), median, "ms");
+        Figure(("roundtrip_" + tag + "_p99").c_str(), Percentile(ms, 99), "ms");
+        Figure(("wire_limit_" + tag).c_str(), limitMs, "ms");
+        Figure(("roundtrip_" + tag + "_median_ratio").c_str(), median / limitMs, "x");
+        Figure(("roundtrip_" + tag + "_p99_ratio").c_str(), Percentile(ms, 99) / limitMs, "x");
+        if (rawOk) {
+            const double rawMedian = Percentile(raw, 50);
+            Figure(("plain_client_" + tag + "_median").c_str(), rawMedian, "ms");
+            Figure(("plain_client_" + tag + "_median_ratio").c_str(), rawMedian / limitMs, "x");
+            Figure(("engine_over_plain_client_" + tag + "_median").c_str(), median - rawMedian,
+                   "ms");
+        }
+    }
+    b.port.Camera().SetBaudPace(0);
+
+    // A query to a camera that stays silent: the engine waits out the whole time-out.
+    zz::sim::Fault silence;
+    silence.kind = zz::sim::FaultKind::kSilence;
+    silence.mnemonic = "*";
+    b.port.Camera().SetFault(silence);
+    const double cpuStart = CpuSeconds();
+    const auto wallStart = Clock::now();
+    int32_t value = 0;
+    const bool answered = b.command.QueryValue(zz::CommandTable::kGA, 2000, value);
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    const double cpu = CpuSeconds() - cpuStart;
+    if (answered) {
+        std::fprintf(stderr, "zadizavu-bench: the silent camera answered\n");
+        return 1;
+    }
+    Figure("silent_wait_wall", wall * 1000.0, "ms");
+    Figure("silent_wait_cpu", cpu * 1000.0, "ms");
+    Figure("silent_wait_cpu_share", 100.0 * cpu / wall, "% of one core");
+    return 0;
+}
