@@ -116,6 +116,12 @@ void Figure(const char* name, double value, const char* unit) {
     std::fflush(stdout);
 }
 
+// A figure of one line speed: "<prefix>_<baud><suffix>".
+void Figure(const char* prefix, int baud, const char* suffix, double value, const char* unit) {
+    std::printf("%s_%d%s: %.3f %s\n", prefix, baud, suffix, value, unit);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main() {
@@ -144,7 +150,6 @@ int main() {
     };
     for (const Paced p : {Paced{115200, 500}, Paced{9600, 120}}) {
         b.port.Camera().SetBaudPace(p.baud);
-        const std::string tag = std::to_string(p.baud);
         // The simulator's own floor first, with the engine's port closed (the port is exclusive).
         b.channel.Close();
         std::vector<double> raw;
@@ -157,16 +162,16 @@ int main() {
         // 10 bit times per byte (start, 8 data, stop), both directions.
         const double limitMs = wireBytes * 10.0 * 1000.0 / p.baud;
         const double median = Percentile(ms, 50);
-        Figure(("roundtrip_" + tag + "_median").c_str(), median, "ms");
-        Figure(("roundtrip_" + tag + "_p99").c_str(), Percentile(ms, 99), "ms");
-        Figure(("wire_limit_" + tag).c_str(), limitMs, "ms");
-        Figure(("roundtrip_" + tag + "_median_ratio").c_str(), median / limitMs, "x");
-        Figure(("roundtrip_" + tag + "_p99_ratio").c_str(), Percentile(ms, 99) / limitMs, "x");
+        Figure("roundtrip", p.baud, "_median", median, "ms");
+        Figure("roundtrip", p.baud, "_p99", Percentile(ms, 99), "ms");
+        Figure("wire_limit", p.baud, "", limitMs, "ms");
+        Figure("roundtrip", p.baud, "_median_ratio", median / limitMs, "x");
+        Figure("roundtrip", p.baud, "_p99_ratio", Percentile(ms, 99) / limitMs, "x");
         if (rawOk) {
             const double rawMedian = Percentile(raw, 50);
-            Figure(("plain_client_" + tag + "_median").c_str(), rawMedian, "ms");
-            Figure(("plain_client_" + tag + "_median_ratio").c_str(), rawMedian / limitMs, "x");
-            Figure(("engine_over_plain_client_" + tag + "_median").c_str(), median - rawMedian,
+            Figure("plain_client", p.baud, "_median", rawMedian, "ms");
+            Figure("plain_client", p.baud, "_median_ratio", rawMedian / limitMs, "x");
+            Figure("engine_over_plain_client", p.baud, "_median", median - rawMedian,
                    "ms");
         }
     }
@@ -174,8 +179,7 @@ int main() {
 
     // A query to a camera that stays silent: the engine waits out the whole time-out.
     zz::sim::Fault silence;
-    silence.kind = zz::sim::FaultKind::kSilence;
-    silence.mnemonic = "*";
+    silence.kind = zz::sim::FaultKind::kSilence;  // for every request (mnemonic "*")
     b.port.Camera().SetFault(silence);
     const double cpuStart = CpuSeconds();
     const auto wallStart = Clock::now();
