@@ -82,6 +82,11 @@ int RunPorts(CliContext& ctx, const std::vector<std::string>& args) {
     const int mode = ctx.Options().mode.value_or(channel.Mode());
     channel.SetModeOnly(mode);
     const int count = channel.PortCount();
+    if (count == 0) {
+        ctx.Error(std::string("no ports found in mode ") + ModeName(mode) +
+                  " (Camera Link libraries are looked for in " +
+                  ctx.GetCore().settings.CameraLinkFolder() + ")");
+    }
     for (int i = 0; i < count; ++i) {
         ctx.Out() << channel.PortName(i);
         if (mode == kModeCom) {
