@@ -115,13 +115,29 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
     grid->setVerticalSpacing(4);
     if (caption.empty()) grid->setContentsMargins(4, 4, 4, 4);
 
-    // Columns of a table group, in order of first use; rows keyed by their label.
+    // Columns of a table group, in order of first use. Where the columns share their row names
+    // (a grid of areas, a colour matrix) the rows are keyed by name; where every column has rows
+    // of its own (exposure times beside gains) the columns stand side by side as small lists.
     std::vector<std::string> columns;
-    for (const ControlSpec* c : controls)
-        if (!c->column.empty() && std::find(columns.begin(), columns.end(), c->column) == columns.end())
+    std::map<std::string, std::vector<std::string>> columnsOfRow;
+    for (const ControlSpec* c : controls) {
+        if (c->column.empty() || c->cls == ControlClass::Spinner) continue;
+        if (std::find(columns.begin(), columns.end(), c->column) == columns.end())
             columns.push_back(c->column);
-    const int lastColumn = std::max<int>(1, static_cast<int>(columns.size()));
+        auto& used = columnsOfRow[c->label];
+        if (std::find(used.begin(), used.end(), c->column) == used.end()) used.push_back(c->column);
+    }
+    const int columnCount = static_cast<int>(columns.size());
+    bool sideBySide = columnCount > 1;
+    for (const auto& [label, used] : columnsOfRow)
+        if (used.size() > 1) sideBySide = false;
+    // Grid columns after the label column that a row of its own spans.
+    const int lastColumn = sideBySide ? 2 * columnCount - 1 : std::max(1, columnCount);
+    auto columnIndex = [&](const std::string& column) {
+        return static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin());
+    };
     std::map<std::string, int> tableRows;
+    std::vector<int> columnRows(columns.size(), 0);
     bool headerDone = false;
     int nextRow = 0;
 
@@ -150,38 +166,53 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
         }
         if (inTable) {
             if (!headerDone) {
-                for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+                for (int i = 0; i < columnCount; ++i) {
                     auto* header = new QLabel(Q(columns[i]), box);
-                    header->setAlignment(Qt::AlignCenter);
                     QFont f = header->font();
                     f.setBold(true);
                     header->setFont(f);
-                    grid->addWidget(header, nextRow, 1 + i);
+                    if (sideBySide) {
+                        grid->addWidget(header, nextRow, 2 * i, 1, 2);
+                    } else {
+                        header->setAlignment(Qt::AlignCenter);
+                        grid->addWidget(header, nextRow, 1 + i);
+                    }
                 }
                 headerDone = true;
                 ++nextRow;
+                std::fill(columnRows.begin(), columnRows.end(), nextRow);
             }
-            auto found = tableRows.find(c.label);
-            if (found == tableRows.end()) {
-                row = nextRow++;
-                tableRows[c.label] = row;
-                if (!c.label.empty()) {
+            const int ci = columnIndex(c.column);
+            span = 1;
+            if (sideBySide) {
+                row = columnRows[ci]++;
+                nextRow = std::max(nextRow, columnRows[ci]);
+                col = 2 * ci + 1;
+                if (!c.label.empty() && c.cls != ControlClass::PushButton) {
                     QLabel* label = MakeLabel(c.label, box);
-                    grid->addWidget(label, row, 0);
+                    grid->addWidget(label, row, 2 * ci);
                     if (c.labelId != 0) binder_.AddLabel(c.labelId, label);
+                    else binder_.AttachLabel(c.id, label);
                 }
             } else {
-                row = found->second;
-                if (c.labelId != 0) {
+                auto found = tableRows.find(c.label);
+                if (found == tableRows.end()) {
+                    row = nextRow++;
+                    tableRows[c.label] = row;
+                    if (!c.label.empty()) {
+                        QLabel* label = MakeLabel(c.label, box);
+                        grid->addWidget(label, row, 0);
+                        if (c.labelId != 0) binder_.AddLabel(c.labelId, label);
+                    }
+                } else {
+                    row = found->second;
+                    QLayoutItem* item = grid->itemAtPosition(row, 0);
+                    auto* existing = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
                     // A second labelled control of the row: its label id names the same text.
-                    if (auto* existing = qobject_cast<QLabel*>(grid->itemAtPosition(row, 0)
-                                                                   ? grid->itemAtPosition(row, 0)->widget()
-                                                                   : nullptr))
-                        binder_.AddLabel(c.labelId, existing);
+                    if (c.labelId != 0 && existing) binder_.AddLabel(c.labelId, existing);
                 }
+                col = 1 + ci;
             }
-            col = 1 + static_cast<int>(std::find(columns.begin(), columns.end(), c.column) - columns.begin());
-            span = 1;
         } else {
             row = nextRow++;
         }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTabBar>
 #include <cstdio>
 
@@ -24,8 +25,20 @@ bool ScreenshotTaker::GrabCurrentTab(int number) {
     QTabBar* tabs = window_.TabBar();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     const QString path = QDir(folder_).filePath(FileName(number, tabs->tabText(tabs->currentIndex())));
-    const bool saved = window_.grab().save(path, "PNG");
+    bool saved = window_.grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
+    // A page taller or wider than the window scrolls: its whole content goes beside it.
+    const int page = tabs->tabData(tabs->currentIndex()).toInt();
+    QScrollArea* scroll = window_.Pages()[page]->ScrollArea();
+    QWidget* content = scroll->widget();
+    if (content->height() > scroll->viewport()->height() ||
+        content->width() > scroll->viewport()->width()) {
+        QString whole = path;
+        whole.replace(QStringLiteral(".png"), QStringLiteral("-whole-page.png"));
+        const bool ok = content->grab().save(whole, "PNG");
+        std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(whole));
+        saved = saved && ok;
+    }
     return saved;
 }
 

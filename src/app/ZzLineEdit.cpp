@@ -11,8 +11,9 @@ ZzLineEdit::ZzLineEdit(int ctrlId, QWidget* parent) : QLineEdit(parent), ctrlId_
 
 void ZzLineEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu borrows the focus without the user leaving the field.
-    if (event->reason() != Qt::PopupFocusReason) emit FocusLeft(ctrlId_);
+    // A context menu borrows the focus without the user leaving the field; a window disabled for
+    // a transfer takes it away without the user leaving it either (the field is disabled then).
+    if (event->reason() != Qt::PopupFocusReason && isEnabled()) emit FocusLeft(ctrlId_);
 }
 
 void ZzLineEdit::keyPressEvent(QKeyEvent* event) {

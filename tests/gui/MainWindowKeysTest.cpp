@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +219,34 @@ TEST_F(MainWindowKeys, ACheckBoxClickIsWritten) {
     box->click();
     EXPECT_NE(box->isChecked(), was);
     EXPECT_FALSE(world.Received().empty());
+}
+
+}  // namespace
+}  // namespace zz::test
+
+namespace zz::test {
+namespace {
+
+TEST_F(MainWindowKeys, LeavingAFieldCommitsItButAReloadTakingTheFocusDoesNot) {
+    world.window->activateWindow();
+    QApplication::setActiveWindow(world.window.get());
+    QLineEdit* gain = Edit(1055);
+    QLineEdit* black = Edit(1797);
+    ASSERT_NE(black, nullptr);
+    gain->setFocus();
+    if (!gain->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";
+
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("222"));
+    black->setFocus();  // the user tabs away
+    EXPECT_TRUE(world.ReceivedLine("FGA=222"));
+
+    gain->setFocus();
+    gain->selectAll();
+    QTest::keyClicks(gain, QStringLiteral("333"));
+    world.window->MenuAction(CZadiZavuDlg::kCmdReload)->trigger();
+    EXPECT_FALSE(world.ReceivedLine("FGA=333")) << "disabling the window is no commit";
+    EXPECT_EQ(gain->text(), QStringLiteral("222")) << "the reload shows the camera's value";
 }
 
 }  // namespace
