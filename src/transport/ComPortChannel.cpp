@@ -179,6 +179,9 @@ void ComPortChannel::Close() {
         thread_.join();
     }
     receiving_.store(false, std::memory_order_release);
+    // Give up exclusivity first: when another holder keeps the terminal open (a pseudo-terminal
+    // server does), the flag would otherwise outlive us and lock out the next open.
+    if (fd_) (void)::ioctl(fd_.Get(), TIOCNXCL);
     fd_.Reset();
     stopFd_.Reset();
     dataFd_.Reset();

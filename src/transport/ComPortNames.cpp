@@ -22,9 +22,8 @@ std::vector<std::string> NumberedDevices(const std::string& devDir, const std::s
         const std::string name = it->path().filename().string();
         if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
         const std::string digits = name.substr(prefix.size());
-        if (digits.size() > 6 ||
-            !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-            continue;
+        const auto isDigit = [](unsigned char c) { return std::isdigit(c) != 0; };
+        if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), isDigit)) continue;
         found.emplace_back(std::stoul(digits), it->path().string());
     }
     std::sort(found.begin(), found.end());

@@ -70,7 +70,9 @@ public:
     bool SendLine(const std::string& text);
     // Takes bytes one at a time until maxBytes or timeoutMs has passed (at least one attempt).
     int Read(char* buffer, int maxBytes, int timeoutMs);
-    // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is there.
+    // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is
+    // there. With no open channel (or a hung-up device) it sleeps the whole time, so a caller's
+    // wait loop never spins. A Camera Link byte taken while waiting is kept for the next Read.
     bool WaitForData(int timeoutMs);
 
     static int BaudIndexToRate(int index);

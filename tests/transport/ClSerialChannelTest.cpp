@@ -29,7 +29,9 @@ protected:
         ::unsetenv(sim::cl::kConfigEnv);
         ::unsetenv(sim::cl::kTraceEnv);
     }
-    static void Ports(const std::string& config) { ::setenv(sim::cl::kConfigEnv, config.c_str(), 1); }
+    static void Ports(const std::string& config) {
+        ::setenv(sim::cl::kConfigEnv, config.c_str(), 1);
+    }
     std::string Trace() const { return test::ReadFile(trace); }
     bool Traced(const std::string& line) const {
         return Trace().find(line + "\n") != std::string::npos;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -102,6 +103,18 @@ TEST_F(ComPortChannelTest, RingCountWrapsAroundItsEnd) {
     EXPECT_EQ(channel.Read(buf, 64), 29);
     EXPECT_EQ(channel.Available(), 0);
     EXPECT_EQ(channel.Read(buf, 0), 0);
+}
+
+TEST_F(ComPortChannelTest, HoldsTheLineExclusivelyOnlyWhileOpen) {
+    PtyPair pty;  // the pair's own slave descriptor keeps the terminal alive across our close
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_TRUE(channel.Open("COM1", pty.SlavePath(), 9600));
+    int exclusive = -1;
+    ASSERT_EQ(::ioctl(pty.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+    channel.Close();
+    ASSERT_EQ(::ioctl(pty.SlaveFd(), TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
 }
 
 TEST_F(ComPortChannelTest, MissingDeviceFailsWithTheCreateFileMessage) {

@@ -167,8 +167,9 @@ TEST_F(SerialChannelTest, OpenComModeUsesTheMappedDeviceAndRemembersTheIndex) {
     pollfd p{pty.Master(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(std::string(request, static_cast<size_t>(::read(pty.Master(), request, sizeof request))),
-              "MD?\r\n");
+    const ssize_t n = ::read(pty.Master(), request, sizeof request);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(request, static_cast<size_t>(n)), "MD?\r\n");
     EXPECT_TRUE(sink.messages.empty());
 }
 

@@ -22,7 +22,8 @@ namespace zz::test {
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zz-transport-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "zz-transport-XXXXXX").string();
         path_ = ::mkdtemp(tmpl.data());
     }
     ~TempDir() {
@@ -94,8 +95,10 @@ inline std::filesystem::path BuildDir() {
     if (const char* env = std::getenv("ZADIZAVU_BUILD_DIR"); env && *env) return env;
     std::error_code ec;
     auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    while (!dir.empty() && dir != dir.root_path() && !std::filesystem::exists(dir / "CMakeCache.txt"))
+    while (!dir.empty() && dir != dir.root_path() &&
+           !std::filesystem::exists(dir / "CMakeCache.txt")) {
         dir = dir.parent_path();
+    }
     return dir;
 }
 inline std::string SimClDir() { return (BuildDir() / "simcl").string(); }

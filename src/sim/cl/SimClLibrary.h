@@ -5,8 +5,9 @@
 //
 // Bytes written to a port are split into lines at LF and handed to the port's camera; its reply
 // lines wait in the port's output until read (after the delay of a delay fault; a disconnect
-// fault has no meaning on a grabber's link and is ignored). Calls are recorded, one line each, in the file
-// named by ZADIZAVU_SIMCL_TRACE when that is set: "<library> <call> <arguments> = <result>".
+// fault has no meaning on a grabber's link and is ignored). Calls are recorded, one line each,
+// in the file named by ZADIZAVU_SIMCL_TRACE when that is set:
+// "<library> <call> <arguments> = <result>".
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
