@@ -200,6 +200,15 @@ bool PtyServer::Serve(const std::string& line, Clock::time_point due) {
     // serial port nobody has open does.
     if (notify_.Valid() && openClients_ == 0) ::tcflush(keeper_.Get(), TCIFLUSH);
     if (reply.hangUp) {
+        // A hang-up throws away what the client has not read yet; the reply was on the wire
+        // before the line went down, so give the client the chance to take it.
+        const Clock::time_point start = Clock::now();
+        if (!WaitUntil(start + std::chrono::milliseconds(50))) return false;
+        int queued = 0;
+        while (::ioctl(keeper_.Get(), FIONREAD, &queued) == 0 && queued > 0 &&
+               Clock::now() < start + std::chrono::seconds(2)) {
+            if (!WaitUntil(Clock::now() + std::chrono::milliseconds(5))) return false;
+        }
         HangUp();
         return false;
     }
@@ -290,11 +299,11 @@ void PtyServer::HandleNotifications() {
 
 void PtyServer::HangUp() {
     // Closing every master-side and our slave descriptor hangs the line up for the client.
+    running_ = false;
+    hungUp_ = true;
     notify_.Reset();
     keeper_.Reset();
     master_.Reset();
-    running_ = false;
-    hungUp_ = true;
     std::function<void()> handler;
     {
         std::lock_guard info(info_);

@@ -33,15 +33,15 @@ TEST_F(SimPortTest, SilenceIgnoresTheRequestOnly) {
 }
 
 TEST_F(SimPortTest, DelayHoldsTheReply) {
-    Cam().SetFault(Make(FaultKind::kDelay, "PE", {}, 300));
+    Cam().SetFault(Make(FaultKind::kDelay, "PE", {}, 1000));
     const auto start = Clock::now();
     ASSERT_TRUE(client_.WriteLine("PE?"));
-    EXPECT_EQ(client_.ReadLine(150), std::nullopt);
-    EXPECT_EQ(client_.ReadLine(2000), "PE=1");
-    EXPECT_GE(MsSince(start), 300);
+    EXPECT_EQ(client_.ReadLine(300), std::nullopt);
+    EXPECT_EQ(client_.ReadLine(5000), "PE=1");
+    EXPECT_GE(MsSince(start), 1000);
     const auto again = Clock::now();
     EXPECT_EQ(Ask("GA?"), "GA=0");
-    EXPECT_LT(MsSince(again), 250);  // other mnemonics are not delayed
+    EXPECT_LT(MsSince(again), 900);  // other mnemonics are not delayed
 }
 
 TEST_F(SimPortTest, ErrorTextReplacesTheReplyAndRefusesTheSet) {

@@ -73,7 +73,7 @@ TEST(SimPtyLifecycle, HungUpServerReleasesEverything) {
 TEST_F(SimPortTest, ClientMayOpenAndCloseRepeatedly) {
     client_.Close();
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(client_.Open(port_->DevicePath(), i % 2 ? 9600 : 115200)) << i;
+        ASSERT_TRUE(client_.Open(port_->DevicePath(), i % 2 ? 9600 : 115200)) << i << " " << client_.LastError();
         ASSERT_EQ(Ask("GA=" + std::to_string(i)), "COMPLETE") << i;
         client_.Close();
     }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 namespace zz::test {
 
@@ -36,13 +37,15 @@ PtyClient::~PtyClient() { Close(); }
 
 bool PtyClient::Open(const std::string& path, int baud) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0) {
+    auto fail = [this](const char* what) {
+        lastError_ = std::string(what) + ": " + std::strerror(errno);
         Close();
         return false;
-    }
+    };
+    fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return fail("open");
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0) return fail("tcgetattr");
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS | CSIZE);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -50,10 +53,8 @@ bool PtyClient::Open(const std::string& path, int baud) {
     tio.c_cc[VTIME] = 0;
     ::cfsetispeed(&tio, SpeedOf(baud));
     ::cfsetospeed(&tio, SpeedOf(baud));
-    if (::tcsetattr(fd_, TCSANOW, &tio) != 0 || ::ioctl(fd_, TIOCEXCL) != 0) {
-        Close();
-        return false;
-    }
+    if (::tcsetattr(fd_, TCSANOW, &tio) != 0) return fail("tcsetattr");
+    if (::ioctl(fd_, TIOCEXCL) != 0) return fail("TIOCEXCL");
     buffer_.clear();
     hungUp_ = false;
     return true;

@@ -34,6 +34,8 @@ public:
     // True once the other side hung up (HUP or EIO), waiting up to timeoutMs.
     bool WaitHangUp(int timeoutMs);
     bool HungUp() const { return hungUp_; }
+    // What the last failed Open said.
+    const std::string& LastError() const { return lastError_; }
 
 private:
     // Reads what is there into buffer_, waiting up to timeoutMs for the first byte.
@@ -42,6 +44,7 @@ private:
     int fd_ = -1;
     std::string buffer_;
     bool hungUp_ = false;
+    std::string lastError_;
 };
 
 }  // namespace zz::test
