@@ -64,7 +64,8 @@ public:
 
     int PortCount();
     std::string PortName(int index);
-    // For COM names: the device path behind the name (settings map or default order); else "".
+    // The device behind COM(index + 1): the device override when set, else the settings' entry
+    // or the default order of the devices present (see ComPortNames.h); "" when there is none.
     std::string PortDevice(int index);
 
     bool SendLine(const std::string& text);
