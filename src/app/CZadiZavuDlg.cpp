@@ -53,7 +53,7 @@ ZzComboBox* ListOf(QWidget* widget) {
 CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     : QMainWindow(parent),
       core_(core),
-      hooks_(hooks ? *hooks : defaultHooks_),
+      hooks_(hooks ? *hooks : hookSet_),
       model_(PageInventory()),
       progressOwner_(this) {
     // 1. Template, icon, the controls of the window itself.

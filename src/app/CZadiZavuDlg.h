@@ -15,6 +15,7 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
+#include "pages/PageHookSet.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
 #include "dialogs/WidgetProgressOwner.h"
@@ -61,7 +62,8 @@ public:
     static constexpr int kEngineTimerMs = 25;
 
     // Construction: the model, the pages, the companion objects; nothing talks to the camera.
-    // hooks: the pages' feature logic (a do-nothing set when null).
+    // hooks: the pages' feature logic; when null the window's own hook set is used, which starts
+    // empty and takes the pages' hooks with HookSet().Add(...) once the dispatcher exists.
     explicit CZadiZavuDlg(Core& core, PageHooks* hooks = nullptr, QWidget* parent = nullptr);
     ~CZadiZavuDlg() override;
 
@@ -91,6 +93,7 @@ public:
 
     // For the pages' logic, the other dialogs and the tests.
     Core& GetCore() { return core_; }
+    PageHookSet& HookSet() { return hookSet_; }
     ControlModel& Model() { return model_; }
     MainWindowState& State() { return state_; }
     ControlDispatcher& Dispatcher() { return *dispatcher_; }
@@ -130,7 +133,7 @@ private:
     bool BelongsToMe(QWidget* widget) const;
 
     Core& core_;
-    PageHooks defaultHooks_;
+    PageHookSet hookSet_;
     PageHooks& hooks_;
     ControlModel model_;
     MainWindowState state_;
