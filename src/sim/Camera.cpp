@@ -30,30 +30,106 @@ constexpr const char* kStateHeader = "ZADIZAVU-SIM-STATE 1";
 
 // Command ids the camera gives a meaning to.
 enum : int {
-    kVN = 3, kMD = 4, kUD = 5, kDV = 6, kCRS00 = 8, kPE = 11, kPEB = 14, kTM = 16, kSTRG = 17,
-    kTI = 19, kOFL = 76, kHTL = 77, kOFC = 78, kWTC = 79, kFGA = 94, kAGC = 98, kATCS = 99,
-    kAGCF = 100, kAGCGA = 101, kAGCGI = 102, kPGR = 103, kPGB = 104, kAWB = 127, kAWRS = 128,
-    kASC = 133, kASCEA = 136, kASCEI = 137, kLUTSR = 140, kLUTSB = 142, kLUTR = 143, kLUTB = 145,
-    kRS = 152, kSDRS = 153, kHB = 154, kVB = 155, kBMRCW = 157, kBNUM = 162, kBMTHWR = 163,
-    kBMCLRR = 164, kBMPXWR = 166, kBMPYWR = 167, kBNUMR = 168, kBMTHWG = 169, kBMCLRG = 170,
-    kBMPXWG = 172, kBMPYWG = 173, kBNUMG = 174, kBMTHWB = 175, kBMCLRB = 176, kBMPXWB = 178,
-    kBMPYWB = 179, kBNUMB = 180, kBMR = 181, kTMP0 = 182, kSQSS = 222, kSQIDX = 382,
-    kSQRST = 383, kLD = 395, kSA = 396, kSA00 = 398, kULCK = 399, kID = 400, kMD00 = 401,
-    kFPVN = 403, kXMLVR = 536, kMRW0 = 556, kMRH0 = 564, kMROX0 = 572, kMROY0 = 580,
-    kCE0 = 605, kCR0 = 606, kCV0 = 607, kSBDRT = 623, kFirstSequencerId = 242,
+    kVN = 3,
+    kMD = 4,
+    kUD = 5,
+    kDV = 6,
+    kCRS00 = 8,
+    kPE = 11,
+    kPEB = 14,
+    kTM = 16,
+    kSTRG = 17,
+    kTI = 19,
+    kOFL = 76,
+    kHTL = 77,
+    kOFC = 78,
+    kWTC = 79,
+    kFGA = 94,
+    kAGC = 98,
+    kATCS = 99,
+    kAGCF = 100,
+    kAGCGA = 101,
+    kAGCGI = 102,
+    kPGR = 103,
+    kPGB = 104,
+    kAWB = 127,
+    kAWRS = 128,
+    kASC = 133,
+    kASCEA = 136,
+    kASCEI = 137,
+    kLUTSR = 140,
+    kLUTSB = 142,
+    kLUTR = 143,
+    kLUTB = 145,
+    kRS = 152,
+    kSDRS = 153,
+    kHB = 154,
+    kVB = 155,
+    kBMRCW = 157,
+    kBNUM = 162,
+    kBMTHWR = 163,
+    kBMCLRR = 164,
+    kBMPXWR = 166,
+    kBMPYWR = 167,
+    kBNUMR = 168,
+    kBMTHWG = 169,
+    kBMCLRG = 170,
+    kBMPXWG = 172,
+    kBMPYWG = 173,
+    kBNUMG = 174,
+    kBMTHWB = 175,
+    kBMCLRB = 176,
+    kBMPXWB = 178,
+    kBMPYWB = 179,
+    kBNUMB = 180,
+    kBMR = 181,
+    kTMP0 = 182,
+    kSQSS = 222,
+    kSQIDX = 382,
+    kSQRST = 383,
+    kLD = 395,
+    kSA = 396,
+    kSA00 = 398,
+    kULCK = 399,
+    kID = 400,
+    kMD00 = 401,
+    kFPVN = 403,
+    kXMLVR = 536,
+    kMRW0 = 556,
+    kMRH0 = 564,
+    kMROX0 = 572,
+    kMROY0 = 580,
+    kCE0 = 605,
+    kCR0 = 606,
+    kCV0 = 607,
+    kSBDRT = 623,
+    kFirstSequencerId = 242,
     kLastSequencerId = 381
 };
 constexpr std::array<int, 3> kCounterSource = {kCE0, kCE0 + 3, kCE0 + 6};
 constexpr std::array<int, 3> kBlemishThreshold = {kBMTHWR, kBMTHWG, kBMTHWB};
 
 bool IsTextCommand(int id) {
-    return id == kVN || id == kMD || id == kUD || id == kDV || id == kID || id == kMD00 || id == kFPVN;
+    return id == kVN || id == kMD || id == kUD || id == kDV || id == kID || id == kMD00 ||
+           id == kFPVN;
 }
 
 bool IsReadOnly(int id) {
     switch (id) {
-        case kVN: case kMD: case kFPVN: case kATCS: case kAWRS: case kSDRS: case kBNUM:
-        case kBNUMR: case kBNUMG: case kBNUMB: case kBMR: case kTMP0: case kXMLVR: case kSBDRT:
+        case kVN:
+        case kMD:
+        case kFPVN:
+        case kATCS:
+        case kAWRS:
+        case kSDRS:
+        case kBNUM:
+        case kBNUMR:
+        case kBNUMG:
+        case kBNUMB:
+        case kBMR:
+        case kTMP0:
+        case kXMLVR:
+        case kSBDRT:
             return true;
         default:
             return false;
@@ -62,7 +138,8 @@ bool IsReadOnly(int id) {
 
 // Blemish position command -> colour and axis (0 horizontal, 1 vertical); false for others.
 bool BlemishPosition(int id, int& colour, int& axis) {
-    static constexpr std::array<int, 6> ids = {kBMPXWR, kBMPYWR, kBMPXWG, kBMPYWG, kBMPXWB, kBMPYWB};
+    static constexpr std::array<int, 6> ids = {kBMPXWR, kBMPYWR, kBMPXWG,
+                                               kBMPYWG, kBMPXWB, kBMPYWB};
     for (int i = 0; i < 6; ++i) {
         if (ids[i] == id) {
             colour = i / 2;
@@ -129,9 +206,12 @@ bool SplitSequencer(std::string_view mnemonic, int& field, std::string_view& ind
 
 SensorSize SensorOf(int model) {
     switch (model) {
-        case 0: return {2464, 2056};
-        case 1: return {1456, 1088};
-        default: return {2064, 1544};
+        case 0:
+            return {2464, 2056};
+        case 1:
+            return {1456, 1088};
+        default:
+            return {2064, 1544};
     }
 }
 
@@ -267,8 +347,10 @@ struct Camera::State {
 
     void FitEntry(int e) {
         const int32_t hb = current.Sequencer(e, kSqHB), vb = current.Sequencer(e, kSqVB);
-        FitAxis(current.Sequencer(e, kSqW), current.Sequencer(e, kSqOX), sensor.width / hb, 96 / hb);
-        FitAxis(current.Sequencer(e, kSqH), current.Sequencer(e, kSqOY), sensor.height / vb, 8 / vb);
+        FitAxis(current.Sequencer(e, kSqW), current.Sequencer(e, kSqOX), sensor.width / hb,
+                96 / hb);
+        FitAxis(current.Sequencer(e, kSqH), current.Sequencer(e, kSqOY), sensor.height / vb,
+                8 / vb);
     }
 
     int32_t ExposureFloor() const {
@@ -281,7 +363,8 @@ struct Camera::State {
         FitMain();
         for (int k = 0; k < 8; ++k) FitMulti(k);
         for (int e = 1; e <= kSequencerEntries; ++e) {
-            for (int f : {kSqHB, kSqVB}) current.Sequencer(e, f) = SequencerRule(f).Clamp(current.Sequencer(e, f));
+            for (int f : {kSqHB, kSqVB})
+                current.Sequencer(e, f) = SequencerRule(f).Clamp(current.Sequencer(e, f));
             FitEntry(e);
         }
         for (int id = kPE; id <= kPEB; ++id) V(id) = std::max(V(id), ExposureFloor());
@@ -315,9 +398,10 @@ struct Camera::State {
             const int found = std::max(1, 8 - threshold / 15);
             for (int i = 0; i < kBlemishEntries; ++i) {
                 const int n = i + 1;
-                current.blemish[c][i] = i < found ? std::array<int32_t, 2>{(293 * n + 101 * c) % sensor.width,
-                                                                           (197 * n + 53 * c) % sensor.height}
-                                                  : std::array<int32_t, 2>{-1, -1};
+                current.blemish[c][i] =
+                    i < found ? std::array<int32_t, 2>{(293 * n + 101 * c) % sensor.width,
+                                                       (197 * n + 53 * c) % sensor.height}
+                              : std::array<int32_t, 2>{-1, -1};
             }
         }
         V(kBMR) = 1;  // Succeeded
@@ -365,7 +449,8 @@ struct Camera::State {
         const std::string norm = Normalise(raw);
         if (norm.empty()) return std::nullopt;
         const size_t pos = norm.find_first_of("=?");
-        if (pos == std::string::npos || pos == 0 || !IsAlnum(std::string_view(norm).substr(0, pos))) {
+        if (pos == std::string::npos || pos == 0 ||
+            !IsAlnum(std::string_view(norm).substr(0, pos))) {
             TrackStream(-1, '?', {});
             return kErrSyntax;
         }
@@ -380,7 +465,8 @@ struct Camera::State {
         if ((id < 0 || (id >= kFirstSequencerId && id <= kLastSequencerId)) &&
             SplitSequencer(mn, field, indexText)) {
             int32_t entry = 0;
-            if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries) return kErrBadParameter;
+            if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries)
+                return kErrBadParameter;
             return SequencerRequest(field, entry, op, arg);
         }
         if (id < 0) return kErrUnknown;
@@ -394,7 +480,8 @@ struct Camera::State {
         if (op == '?') return arg.empty() ? Named(name, slot) : kErrBadParameter;
         int32_t v = 0;
         if (!ParseInt(arg, v)) return kErrBadParameter;
-        if (field != kSqW && field != kSqH && field != kSqOX && field != kSqOY) v = SequencerRule(field).Clamp(v);
+        if (field != kSqW && field != kSqH && field != kSqOX && field != kSqOY)
+            v = SequencerRule(field).Clamp(v);
         if (field == kSqHB || field == kSqVB) {
             const bool horizontal = field == kSqHB;
             RescaleForBinning(current.Sequencer(entry, horizontal ? kSqW : kSqH),
@@ -412,13 +499,21 @@ struct Camera::State {
 
     std::string TextOf(int id) const {
         switch (id) {
-            case kVN: return firmware;
-            case kMD: case kMD00: return modelName;
-            case kUD: return userId;
-            case kDV: return deviceVersion;
-            case kID: return cameraId;
-            case kFPVN: return fpga;
-            default: return {};
+            case kVN:
+                return firmware;
+            case kMD:
+            case kMD00:
+                return modelName;
+            case kUD:
+                return userId;
+            case kDV:
+                return deviceVersion;
+            case kID:
+                return cameraId;
+            case kFPVN:
+                return fpga;
+            default:
+                return {};
         }
     }
 
@@ -451,12 +546,16 @@ struct Camera::State {
 
     std::optional<int32_t> PlainValue(int id) const {
         switch (id) {
-            case kTMP0: return temperature;
-            case kXMLVR: return xmlVersion;
-            case kSBDRT: return supportedRates;
+            case kTMP0:
+                return temperature;
+            case kXMLVR:
+                return xmlVersion;
+            case kSBDRT:
+                return supportedRates;
             case kBNUM:
                 return current.BlemishCount(0) + current.BlemishCount(1) + current.BlemishCount(2);
-            default: break;
+            default:
+                break;
         }
         if (const int c = BlemishCountColour(id); c >= 0) return current.BlemishCount(c);
         int colour = 0, axis = 0;
@@ -473,7 +572,8 @@ struct Camera::State {
         }
         if (BlemishPosition(id, colour, axis)) {
             int32_t index = 0;
-            if (!ParseInt(arg, index) || index < 1 || index > kBlemishEntries) return kErrBadParameter;
+            if (!ParseInt(arg, index) || index < 1 || index > kBlemishEntries)
+                return kErrBadParameter;
             return Named(mn, current.blemish[colour][index - 1][axis]);
         }
         if (!arg.empty()) return kErrBadParameter;
@@ -490,14 +590,17 @@ struct Camera::State {
         int colour = 0, axis = 0;
         if (id >= kLUTR && id <= kLUTB) {
             int32_t index = 0, value = 0;
-            if (!ParsePair(arg, index, value) || index < 0 || index >= kLutEntries) return kErrBadParameter;
+            if (!ParsePair(arg, index, value) || index < 0 || index >= kLutEntries)
+                return kErrBadParameter;
             current.lut[id - kLUTR][index] = std::clamp(value, 0, kLutMaxValue);
             return kComplete;
         }
         if (BlemishPosition(id, colour, axis)) {
             int32_t index = 0, value = 0;
-            if (!ParsePair(arg, index, value) || index < 1 || index > kBlemishEntries) return kErrBadParameter;
-            current.blemish[colour][index - 1][axis] = std::clamp(value, -1, BlemishLimit(id, axis));
+            if (!ParsePair(arg, index, value) || index < 1 || index > kBlemishEntries)
+                return kErrBadParameter;
+            current.blemish[colour][index - 1][axis] =
+                std::clamp(value, -1, BlemishLimit(id, axis));
             return kComplete;
         }
         int32_t v = 0;
@@ -516,20 +619,26 @@ struct Camera::State {
     }
 
     static bool IsRegionCommand(int id) {
-        return id == kWTC || id == kOFC || id == kHTL || id == kOFL || (id >= kMRW0 && id < kMROY0 + 8);
+        return id == kWTC || id == kOFC || id == kHTL || id == kOFL ||
+               (id >= kMRW0 && id < kMROY0 + 8);
     }
 
     std::string SetPlain(int id, int32_t v) {
         // Region limits follow the sensor and the binning, not the table.
         if (!IsRegionCommand(id)) v = RuleOf(id).Clamp(v);
         switch (id) {
-            case kWTC: case kOFC: case kHTL: case kOFL:
+            case kWTC:
+            case kOFC:
+            case kHTL:
+            case kOFL:
                 V(id) = v;
                 FitMain();
                 return kComplete;
-            case kHB: case kVB: {
+            case kHB:
+            case kVB: {
                 const bool horizontal = id == kHB;
-                RescaleForBinning(V(horizontal ? kWTC : kHTL), V(horizontal ? kOFC : kOFL), V(id), v);
+                RescaleForBinning(V(horizontal ? kWTC : kHTL), V(horizontal ? kOFC : kOFL), V(id),
+                                  v);
                 V(id) = v;
                 FitMain();
                 for (int e = kPE; e <= kPEB; ++e) V(e) = std::max(V(e), ExposureFloor());
@@ -565,7 +674,9 @@ struct Camera::State {
                 SoftTrigger();
                 v = 0;
                 break;
-            case kCR0: case kCR0 + 3: case kCR0 + 6:
+            case kCR0:
+            case kCR0 + 3:
+            case kCR0 + 6:
                 V(id + 1) = 0;
                 v = 0;
                 break;
@@ -573,7 +684,8 @@ struct Camera::State {
                 V(kSQIDX) = V(kSQSS);
                 v = 0;
                 break;
-            case kSA: case kSA00:
+            case kSA:
+            case kSA00:
                 if (v < 0 || v >= kUserSetAreas) return kErrBadParameter;
                 StoreArea(v);
                 break;
@@ -608,7 +720,8 @@ struct Camera::State {
     Fault* Match(FaultKind kind, const std::string& mnemonic, const std::string& base) {
         for (Fault& f : faults) {
             if (f.kind != kind || f.count == 0) continue;
-            if (f.AppliesToEveryRequest() || f.mnemonic == mnemonic || (!base.empty() && f.mnemonic == base)) {
+            if (f.AppliesToEveryRequest() || f.mnemonic == mnemonic ||
+                (!base.empty() && f.mnemonic == base)) {
                 return &f;
             }
         }
@@ -620,7 +733,8 @@ struct Camera::State {
     }
 
     void DropSpentFaults() {
-        faults.erase(std::remove_if(faults.begin(), faults.end(), [](const Fault& f) { return f.count == 0; }),
+        faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                    [](const Fault& f) { return f.count == 0; }),
                      faults.end());
     }
 
@@ -730,7 +844,8 @@ struct Camera::State {
     bool ApplyStateText(std::istream& in, std::string& error) {
         std::string line;
         if (!std::getline(in, line) || StripLineEnd(line) != kStateHeader) {
-            error = "not a zadizavu-sim state file (first line is not \"" + std::string(kStateHeader) + "\")";
+            error = "not a zadizavu-sim state file (first line is not \"" +
+                    std::string(kStateHeader) + "\")";
             return false;
         }
         std::string id = cameraId, ud = userId, dv = deviceVersion;
@@ -750,7 +865,8 @@ struct Camera::State {
             } else if (line.rfind("TEXT ", 0) == 0) {
                 const std::string rest = line.substr(5);
                 const std::string key = rest.substr(0, rest.find(' '));
-                const std::string value = rest.size() > key.size() ? rest.substr(key.size() + 1) : std::string();
+                const std::string value =
+                    rest.size() > key.size() ? rest.substr(key.size() + 1) : std::string();
                 if (key == "ID") {
                     id = value;
                 } else if (key == "UD") {
@@ -792,10 +908,14 @@ struct Camera::State {
 
 std::string Camera::DefaultModelName(int model) {
     switch (model) {
-        case 0: return "QR-880X-SLK";
-        case 1: return "QR-240X-HSLK";
-        case 2: return "QR-460X-HSLK";
-        default: return "QR-999X-TEST";
+        case 0:
+            return "QR-880X-SLK";
+        case 1:
+            return "QR-240X-HSLK";
+        case 2:
+            return "QR-460X-HSLK";
+        default:
+            return "QR-999X-TEST";
     }
 }
 
@@ -809,7 +929,9 @@ int Camera::ModelOfName(const std::string& name) {
 Camera::Camera(int model) : state_(std::make_unique<State>(model)) {}
 Camera::~Camera() = default;
 
-std::vector<std::string> Camera::HandleLine(const std::string& line) { return Exchange(line).lines; }
+std::vector<std::string> Camera::HandleLine(const std::string& line) {
+    return Exchange(line).lines;
+}
 
 Reply Camera::Exchange(const std::string& line) {
     Reply reply;
@@ -872,9 +994,11 @@ std::optional<int32_t> Camera::Value(const std::string& mnemonic) const {
     const int id = CommandTable::FindByMnemonic(mn);
     int field = -1;
     std::string_view indexText;
-    if ((id < 0 || (id >= kFirstSequencerId && id <= kLastSequencerId)) && SplitSequencer(mn, field, indexText)) {
+    if ((id < 0 || (id >= kFirstSequencerId && id <= kLastSequencerId)) &&
+        SplitSequencer(mn, field, indexText)) {
         int32_t entry = 0;
-        if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries) return std::nullopt;
+        if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries)
+            return std::nullopt;
         return state_->current.Sequencer(entry, field);
     }
     if (id < 0 || IsTextCommand(id)) return std::nullopt;
@@ -980,7 +1104,8 @@ void Camera::SetFault(const Fault& fault) {
     faults.erase(std::remove_if(faults.begin(), faults.end(),
                                 [&](const Fault& old) {
                                     return old.kind == f.kind &&
-                                           (old.kind == FaultKind::kDisconnect || old.mnemonic == f.mnemonic);
+                                           (old.kind == FaultKind::kDisconnect ||
+                                            old.mnemonic == f.mnemonic);
                                 }),
                  faults.end());
     faults.push_back(f);
@@ -992,7 +1117,8 @@ void Camera::ClearFault(FaultKind kind, const std::string& mnemonic) {
     auto& faults = state_->faults;
     faults.erase(std::remove_if(faults.begin(), faults.end(),
                                 [&](const Fault& f) {
-                                    return f.kind == kind && (kind == FaultKind::kDisconnect || f.mnemonic == mn);
+                                    return f.kind == kind &&
+                                           (kind == FaultKind::kDisconnect || f.mnemonic == mn);
                                 }),
                  faults.end());
 }

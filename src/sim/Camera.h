@@ -25,9 +25,9 @@
 namespace zz::sim {
 
 struct TranscriptLine {
-    int64_t ms;       // milliseconds since the camera was created
-    bool received;    // true: request from the tool; false: line sent by the camera
-    std::string text; // without CR / LF
+    int64_t ms;        // milliseconds since the camera was created
+    bool received;     // true: request from the tool; false: line sent by the camera
+    std::string text;  // without CR / LF
 };
 
 // What the front end does with the answer to one received line.
@@ -38,7 +38,7 @@ struct Reply {
 };
 
 class Camera {
-public:
+  public:
     static constexpr int32_t kDefaultUnlockNumber = 1515870810;
     static constexpr int32_t kDefaultSupportedRates = 255;
 
@@ -79,11 +79,11 @@ public:
     // Configured values.
     void SetUnlockNumber(int32_t number);  // ULCK value that allows one ID write
     int32_t UnlockNumber() const;
-    void SetSupportedRates(int32_t mask);  // SBDRT
-    void SetXmlVersion(int32_t version);   // XMLVR
+    void SetSupportedRates(int32_t mask);              // SBDRT
+    void SetXmlVersion(int32_t version);               // XMLVR
     void SetFirmwareVersion(const std::string& text);  // VN
     void SetFpgaVersion(const std::string& text);      // FPVN
-    void SetTemperature(int32_t raw);      // TMP0, in 1/128 degree Celsius
+    void SetTemperature(int32_t raw);                  // TMP0, in 1/128 degree Celsius
 
     // Back to the power-on state (as CRS00): the settings of area 0, status and counters cleared.
     void PowerOn();
@@ -119,7 +119,7 @@ public:
     // The transcript keeps at most this many lines (oldest dropped); default 200000.
     void SetTranscriptLimit(size_t lines);
 
-private:
+  private:
     struct State;
     mutable std::mutex mutex_;
     std::unique_ptr<State> state_;

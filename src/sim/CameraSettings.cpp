@@ -14,12 +14,12 @@ constexpr int kIdPGR = 103, kIdPGB = 104, kIdAGC = 98, kIdASC = 133, kIdAWB = 12
               kIdVB = 155;
 
 constexpr std::array<const char*, kSequencerFieldCount> kFieldNames = {
-    "SQF",  "SQNI",  "SQHB", "SQVB", "SQW",  "SQH",  "SQOX", "SQOY", "SQGA",  "SQPE",
+    "SQF",   "SQNI",  "SQHB",  "SQVB",  "SQW",  "SQH",  "SQOX", "SQOY", "SQGA",  "SQPE",
     "SQPER", "SQPEG", "SQPEB", "SQLUT", "SQBL", "SQGR", "SQGG", "SQGB", "SQPGR", "SQPGB"};
 // The command whose control-table row gives each field its limits and default.
 constexpr std::array<int, kSequencerFieldCount> kFieldCommands = {
-    224, 225, 235, 236, 226, 227, 228, 229, 230, 231, 232, 233, 234, 237, 238, 239, 240, 241,
-    kIdPGR, kIdPGB};
+    224, 225, 235, 236, 226, 227, 228, 229, 230,    231,
+    232, 233, 234, 237, 238, 239, 240, 241, kIdPGR, kIdPGB};
 
 struct Catalogue {
     std::array<ValueRule, CommandTable::kSize> rules{};
@@ -80,7 +80,9 @@ std::vector<std::string_view> Split(std::string_view line) {
 
 }  // namespace
 
-const ValueRule& RuleOf(int commandId) { return TheCatalogue().rules[commandId]; }
+const ValueRule& RuleOf(int commandId) {
+    return TheCatalogue().rules[commandId];
+}
 
 ValueRule SequencerRule(int field) {
     ValueRule rule = RuleOf(kFieldCommands[field]);
@@ -89,7 +91,9 @@ ValueRule SequencerRule(int field) {
     return rule;
 }
 
-const char* SequencerFieldName(int field) { return kFieldNames[field]; }
+const char* SequencerFieldName(int field) {
+    return kFieldNames[field];
+}
 
 int SequencerFieldOf(std::string_view base) {
     for (int f = 0; f < kSequencerFieldCount; ++f) {
@@ -100,47 +104,96 @@ int SequencerFieldOf(std::string_view base) {
 
 bool IsVolatileCommand(int id) {
     switch (id) {
-        case 1: case 7: case 8: case 17: case 99: case 128: case 134: case 140: case 141:
-        case 142: case 143: case 144: case 145: case 152: case 153: case 157: case 158:
-        case 162: case 164: case 166: case 167: case 168: case 170: case 172: case 173:
-        case 174: case 176: case 178: case 179: case 180: case 181: case 182: case 382:
-        case 383: case 395: case 396: case 398: case 399: case 531: case 536: case 606:
-        case 607: case 609: case 610: case 612: case 613: case 623:
+        case 1:
+        case 7:
+        case 8:
+        case 17:
+        case 99:
+        case 128:
+        case 134:
+        case 140:
+        case 141:
+        case 142:
+        case 143:
+        case 144:
+        case 145:
+        case 152:
+        case 153:
+        case 157:
+        case 158:
+        case 162:
+        case 164:
+        case 166:
+        case 167:
+        case 168:
+        case 170:
+        case 172:
+        case 173:
+        case 174:
+        case 176:
+        case 178:
+        case 179:
+        case 180:
+        case 181:
+        case 182:
+        case 382:
+        case 383:
+        case 395:
+        case 396:
+        case 398:
+        case 399:
+        case 531:
+        case 536:
+        case 606:
+        case 607:
+        case 609:
+        case 610:
+        case 612:
+        case 613:
+        case 623:
             return true;
         default:
             return false;
     }
 }
 
-char ColourLetter(int colour) { return "RGB"[colour]; }
+char ColourLetter(int colour) {
+    return "RGB"[colour];
+}
 
 int ColourOfLetter(char letter) {
     switch (letter) {
-        case 'R': return 0;
-        case 'G': return 1;
-        case 'B': return 2;
-        default: return -1;
+        case 'R':
+            return 0;
+        case 'G':
+            return 1;
+        case 'B':
+            return 2;
+        default:
+            return -1;
     }
 }
 
 CameraSettings CameraSettings::Defaults(SensorSize sensor) {
     CameraSettings s;
     for (int id = 0; id < CommandTable::kSize; ++id) s.values[id] = RuleOf(id).defaultValue;
-    s.values[79] = sensor.width;   // WTC
-    s.values[77] = sensor.height;  // HTL
-    s.values[226] = sensor.width;  // SQW
-    s.values[227] = sensor.height; // SQH
+    s.values[79] = sensor.width;    // WTC
+    s.values[77] = sensor.height;   // HTL
+    s.values[226] = sensor.width;   // SQW
+    s.values[227] = sensor.height;  // SQH
     for (int k = 0; k < 8; ++k) {
         s.values[556 + k] = sensor.width;   // MRW0..7
         s.values[564 + k] = sensor.height;  // MRH0..7
     }
     for (int e = 1; e <= kSequencerEntries; ++e) {
-        for (int f = 0; f < kSequencerFieldCount; ++f) s.Sequencer(e, f) = SequencerRule(f).defaultValue;
+        for (int f = 0; f < kSequencerFieldCount; ++f)
+            s.Sequencer(e, f) = SequencerRule(f).defaultValue;
         s.Sequencer(e, kSqW) = sensor.width;
         s.Sequencer(e, kSqH) = sensor.height;
     }
     for (auto& table : s.lut) {
-        for (int i = 0; i < kLutEntries; ++i) table[i] = i * 16 > kLutMaxValue ? kLutMaxValue : i * 16;
+        for (int i = 0; i < kLutEntries; ++i)
+            table[i] = i * 16 > kLutMaxValue ? kLutMaxValue : i * 16;
     }
     for (auto& table : s.gamma) {
         for (int i = 0; i < kGammaEntries; ++i) table[i] = (i * kLutMaxValue + 15) / 31;
@@ -174,10 +227,12 @@ void CameraSettings::WriteDiff(std::ostream& out, const CameraSettings& base) co
     }
     for (int c = 0; c < kColourCount; ++c) {
         for (int i = 0; i < kLutEntries; ++i) {
-            if (lut[c][i] != base.lut[c][i]) out << "L " << ColourLetter(c) << ' ' << i << ' ' << lut[c][i] << '\n';
+            if (lut[c][i] != base.lut[c][i])
+                out << "L " << ColourLetter(c) << ' ' << i << ' ' << lut[c][i] << '\n';
         }
         for (int i = 0; i < kGammaEntries; ++i) {
-            if (gamma[c][i] != base.gamma[c][i]) out << "G " << ColourLetter(c) << ' ' << i << ' ' << gamma[c][i] << '\n';
+            if (gamma[c][i] != base.gamma[c][i])
+                out << "G " << ColourLetter(c) << ' ' << i << ' ' << gamma[c][i] << '\n';
         }
         for (int i = 0; i < kBlemishEntries; ++i) {
             if (blemish[c][i] != base.blemish[c][i]) {
@@ -200,14 +255,16 @@ bool CameraSettings::ApplyLine(std::string_view line) {
     }
     if (p[0] == "S" && p.size() == 4) {
         const int field = SequencerFieldOf(p[2]);
-        if (!ReadInt(p[1], a) || a < 1 || a > kSequencerEntries || field < 0 || !ReadInt(p[3], b)) return false;
+        if (!ReadInt(p[1], a) || a < 1 || a > kSequencerEntries || field < 0 || !ReadInt(p[3], b))
+            return false;
         Sequencer(a, field) = b;
         return true;
     }
     if ((p[0] == "L" || p[0] == "G") && p.size() == 4 && p[1].size() == 1) {
         const int colour = ColourOfLetter(p[1][0]);
         const int size = p[0] == "L" ? kLutEntries : kGammaEntries;
-        if (colour < 0 || !ReadInt(p[2], a) || a < 0 || a >= size || !ReadInt(p[3], b)) return false;
+        if (colour < 0 || !ReadInt(p[2], a) || a < 0 || a >= size || !ReadInt(p[3], b))
+            return false;
         (p[0] == "L" ? lut[colour][a] : gamma[colour][a]) = b;
         return true;
     }

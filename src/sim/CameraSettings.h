@@ -15,14 +15,33 @@ namespace zz::sim {
 constexpr int kSequencerEntries = 128;  // entry index 1..128
 constexpr int kLutEntries = 257;        // index 0..256
 constexpr int kLutMaxValue = 4095;
-constexpr int kGammaEntries = 32;       // LUTSR / LUTSG / LUTSB stream
-constexpr int kBlemishEntries = 200;    // index 1..200
-constexpr int kUserSetAreas = 4;        // 0..3
-constexpr int kColourCount = 3;         // R, G, B
+constexpr int kGammaEntries = 32;     // LUTSR / LUTSG / LUTSB stream
+constexpr int kBlemishEntries = 200;  // index 1..200
+constexpr int kUserSetAreas = 4;      // 0..3
+constexpr int kColourCount = 3;       // R, G, B
 
 enum SequencerField : int {
-    kSqF, kSqNI, kSqHB, kSqVB, kSqW, kSqH, kSqOX, kSqOY, kSqGA, kSqPE, kSqPER, kSqPEG, kSqPEB,
-    kSqLUT, kSqBL, kSqGR, kSqGG, kSqGB, kSqPGR, kSqPGB, kSequencerFieldCount
+    kSqF,
+    kSqNI,
+    kSqHB,
+    kSqVB,
+    kSqW,
+    kSqH,
+    kSqOX,
+    kSqOY,
+    kSqGA,
+    kSqPE,
+    kSqPER,
+    kSqPEG,
+    kSqPEB,
+    kSqLUT,
+    kSqBL,
+    kSqGR,
+    kSqGG,
+    kSqGB,
+    kSqPGR,
+    kSqPGB,
+    kSequencerFieldCount
 };
 
 struct SensorSize {

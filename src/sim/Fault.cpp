@@ -34,8 +34,8 @@ bool ValidMnemonic(const std::string& mnemonic) {
 bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
     const size_t colon = spec.find(':');
     const std::string kind = Upper(spec.substr(0, colon));
-    const std::string_view rest = colon == std::string_view::npos ? std::string_view{}
-                                                                  : spec.substr(colon + 1);
+    const std::string_view rest =
+        colon == std::string_view::npos ? std::string_view{} : spec.substr(colon + 1);
     Fault fault;
     if (kind == "DISCONNECT") {
         fault.kind = FaultKind::kDisconnect;
@@ -96,14 +96,22 @@ bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
 std::string FormatFault(const Fault& fault) {
     const std::string mn = fault.AppliesToEveryRequest() ? "*" : fault.mnemonic;
     switch (fault.kind) {
-        case FaultKind::kSilence: return "silence:" + mn;
-        case FaultKind::kDelay: return "delay:" + mn + ":" + std::to_string(fault.delayMs);
-        case FaultKind::kError: return "error:" + mn + ":" + fault.text;
-        case FaultKind::kWrongMnemonic: return "wrong:" + mn + ":" + fault.text;
-        case FaultKind::kGarbage: return "garbage:" + mn;
-        case FaultKind::kOverflow: return "overflow:" + mn;
-        case FaultKind::kLate: return "late:" + mn;
-        case FaultKind::kDisconnect: return "disconnect:" + std::to_string(fault.afterLines);
+        case FaultKind::kSilence:
+            return "silence:" + mn;
+        case FaultKind::kDelay:
+            return "delay:" + mn + ":" + std::to_string(fault.delayMs);
+        case FaultKind::kError:
+            return "error:" + mn + ":" + fault.text;
+        case FaultKind::kWrongMnemonic:
+            return "wrong:" + mn + ":" + fault.text;
+        case FaultKind::kGarbage:
+            return "garbage:" + mn;
+        case FaultKind::kOverflow:
+            return "overflow:" + mn;
+        case FaultKind::kLate:
+            return "late:" + mn;
+        case FaultKind::kDisconnect:
+            return "disconnect:" + std::to_string(fault.afterLines);
     }
     return {};
 }
@@ -111,7 +119,8 @@ std::string FormatFault(const Fault& fault) {
 std::string FaultSyntaxHelp() {
     return "  silence:MN        no reply to MN (the request is ignored)\n"
            "  delay:MN:MS       reply to MN after MS milliseconds\n"
-           "  error:MN:TEXT     reply TEXT instead (the request is refused), e.g. error:GA:ERR Busy\n"
+           "  error:MN:TEXT     reply TEXT instead (the request is refused), e.g. error:GA:ERR "
+           "Busy\n"
            "  wrong:MN:OTHER    reply naming OTHER instead of MN, e.g. wrong:GA:HB\n"
            "  garbage:MN        reply a line of garbage bytes instead\n"
            "  overflow:MN       reply 1100 bytes without a line feed instead\n"

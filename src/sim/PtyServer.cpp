@@ -21,19 +21,23 @@ std::chrono::nanoseconds ByteTime(int baud) {
     return std::chrono::nanoseconds(10'000'000'000LL / baud);  // 10 bit times per byte
 }
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string ErrnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 }  // namespace
 
 PtyServer::PtyServer(Camera& camera) : camera_(camera) {}
 
-PtyServer::~PtyServer() { Stop(); }
+PtyServer::~PtyServer() {
+    Stop();
+}
 
 bool PtyServer::Start() {
     std::lock_guard lock(control_);
     if (thread_.joinable()) {
-        if (!hungUp_) return true;
-        StopLocked();
+        if (running_) return true;
+        StopLocked();  // hung up, or the thread gave up: start afresh
     }
     auto fail = [this](std::string message) {
         std::lock_guard info(info_);
@@ -48,7 +52,8 @@ bool PtyServer::Start() {
     char name[256] = {};
     if (::ptsname_r(master.Get(), name, sizeof name) != 0) return fail(ErrnoText("ptsname_r"));
     const int flags = ::fcntl(master.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(master.Get(), F_SETFL, flags | O_NONBLOCK) != 0) return fail(ErrnoText("fcntl"));
+    if (flags < 0 || ::fcntl(master.Get(), F_SETFL, flags | O_NONBLOCK) != 0)
+        return fail(ErrnoText("fcntl"));
 
     // Termios set through the master applies to the slave: raw 8N1 without echo, so a client
     // that never configures the line (cat, echo) neither mangles nor echoes anything.
@@ -67,7 +72,8 @@ bool PtyServer::Start() {
     // Client opens and closes are only visible on the path; without inotify the server still
     // works, it just cannot tidy up after a client (exclusive flag, stale input).
     UniqueFd notify(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
-    if (notify.Valid() && ::inotify_add_watch(notify.Get(), name, IN_OPEN | IN_CLOSE) < 0) notify.Reset();
+    if (notify.Valid() && ::inotify_add_watch(notify.Get(), name, IN_OPEN | IN_CLOSE) < 0)
+        notify.Reset();
 
     master_ = std::move(master);
     keeper_ = std::move(keeper);
@@ -116,9 +122,13 @@ bool PtyServer::Restart() {
     return Start();
 }
 
-bool PtyServer::IsRunning() const { return running_; }
+bool PtyServer::IsRunning() const {
+    return running_;
+}
 
-bool PtyServer::IsHungUp() const { return hungUp_; }
+bool PtyServer::IsHungUp() const {
+    return hungUp_;
+}
 
 std::string PtyServer::SlavePath() const {
     std::lock_guard info(info_);
@@ -147,7 +157,8 @@ void PtyServer::Run() {
     bool backOff = false;
 
     while (!stop_) {
-        pollfd fds[3] = {{wake_.Get(), POLLIN, 0}, {master_.Get(), POLLIN, 0}, {notify_.Get(), POLLIN, 0}};
+        pollfd fds[3] = {
+            {wake_.Get(), POLLIN, 0}, {master_.Get(), POLLIN, 0}, {notify_.Get(), POLLIN, 0}};
         if (backOff) fds[1].fd = -1;
         const int ready = ::poll(fds, 3, backOff ? 50 : -1);
         backOff = false;
@@ -187,12 +198,14 @@ void PtyServer::Run() {
         }
         lines.clear();
     }
+    if (!stop_) running_ = false;  // poll failed: nothing is served any more
 }
 
 bool PtyServer::Serve(const std::string& line, Clock::time_point due) {
     if (camera_.BaudPace() > 0 && !WaitUntil(due)) return false;
     const Reply reply = camera_.Exchange(line);
-    if (reply.delayMs > 0 && !WaitUntil(Clock::now() + std::chrono::milliseconds(reply.delayMs))) return false;
+    if (reply.delayMs > 0 && !WaitUntil(Clock::now() + std::chrono::milliseconds(reply.delayMs)))
+        return false;
     for (const std::string& bytes : reply.lines) {
         if (!Send(bytes)) return false;
     }

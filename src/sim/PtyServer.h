@@ -4,12 +4,13 @@
 // lets the camera answer and writes the reply, honouring the camera's byte pacing and timing
 // faults. A simulated disconnect hangs the line up (the slave then sees HUP / EIO); Restart
 // serves again on a new pseudo-terminal.
+#include <termios.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <termios.h>
 #include <thread>
 
 #include "sim/Camera.h"
@@ -18,7 +19,7 @@
 namespace zz::sim {
 
 class PtyServer {
-public:
+  public:
     explicit PtyServer(Camera& camera);
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
@@ -32,15 +33,15 @@ public:
     void Stop();
     bool Restart();
 
-    bool IsRunning() const;  // started and not hung up
-    bool IsHungUp() const;   // the line was hung up by a disconnect fault
+    bool IsRunning() const;         // started and not hung up
+    bool IsHungUp() const;          // the line was hung up by a disconnect fault
     std::string SlavePath() const;  // empty when not started
     std::string LastError() const;
     // Called on the server thread right after a simulated disconnect hung the line up. It must
     // not call Stop, Start or Restart itself (hand the work to another thread).
     void SetHangUpHandler(std::function<void()> handler);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     void StopLocked();

@@ -11,12 +11,13 @@ struct Session {
 
 Session Play() {
     const std::vector<std::string> script = {
-        "MD?",       "GA=250",   "GA?",      "FGA=5000", "FGA?",     "HB=2",      "WTC?",
-        "OFC=9999",  "OFC?",     "SQW5=100", "SQW5?",    "LUTR=1,2", "LUTR?1",    "LUTSR?",
-        "LUTSR?",    "LUTSG=7",  "LUTSG?",   "AWB=1",    "PGR?",     "BMRCW=1",   "BNUMG?",
-        "BMPXWB?2",  "CE0=1",    "STRG=0",   "CV0?",     "SA=1",     "CRS00=1",   "GA?",
-        "LD=1",      "GA?",      "XYZ?",     "GA=x",     "UD=a b",   "UD?",       "ID=X",
-        "ULCK=1515870810", "ID=Y", "ID?",    "TMP0?",    "PE?",      "PE?",       "GA?"};
+        "MD?",    "GA=250",   "GA?",     "FGA=5000", "FGA?",   "HB=2",
+        "WTC?",   "OFC=9999", "OFC?",    "SQW5=100", "SQW5?",  "LUTR=1,2",
+        "LUTR?1", "LUTSR?",   "LUTSR?",  "LUTSG=7",  "LUTSG?", "AWB=1",
+        "PGR?",   "BMRCW=1",  "BNUMG?",  "BMPXWB?2", "CE0=1",  "STRG=0",
+        "CV0?",   "SA=1",     "CRS00=1", "GA?",      "LD=1",   "GA?",
+        "XYZ?",   "GA=x",     "UD=a b",  "UD?",      "ID=X",   "ULCK=1515870810",
+        "ID=Y",   "ID?",      "TMP0?",   "PE?",      "PE?",    "GA?"};
     SimulatedPort port(1);
     Fault wrong;
     wrong.kind = FaultKind::kWrongMnemonic;

@@ -144,7 +144,8 @@ TEST_F(SimPortTest, HangUpHandlerRunsOnDisconnect) {
     Cam().SetFault(f);
     EXPECT_EQ(Ask("MD?"), "MD=QR-880X-SLK");
     EXPECT_TRUE(client_.WaitHangUp(2000));
-    for (int i = 0; i < 100 && calls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 100 && calls == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(calls, 1);
 }
 

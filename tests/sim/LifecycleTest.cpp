@@ -23,8 +23,12 @@ size_t CountEntries(const char* dir) {
     return n;
 }
 
-size_t OpenDescriptors() { return CountEntries("/proc/self/fd"); }
-size_t Threads() { return CountEntries("/proc/self/task"); }
+size_t OpenDescriptors() {
+    return CountEntries("/proc/self/fd");
+}
+size_t Threads() {
+    return CountEntries("/proc/self/task");
+}
 
 TEST(SimPtyLifecycle, StartStopRestartLeaveNoDescriptorOrThread) {
     const size_t fds = OpenDescriptors();
@@ -73,7 +77,8 @@ TEST(SimPtyLifecycle, HungUpServerReleasesEverything) {
 TEST_F(SimPortTest, ClientMayOpenAndCloseRepeatedly) {
     client_.Close();
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(client_.Open(port_->DevicePath(), i % 2 ? 9600 : 115200)) << i << " " << client_.LastError();
+        ASSERT_TRUE(client_.Open(port_->DevicePath(), i % 2 ? 9600 : 115200))
+            << i << " " << client_.LastError();
         ASSERT_EQ(Ask("GA=" + std::to_string(i)), "COMPLETE") << i;
         client_.Close();
     }
@@ -127,15 +132,16 @@ TEST(SimPtyLifecycle, ExclusiveClientDoesNotLockOutTheNextOne) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         // The privileged may open an exclusive line anyway: drop privileges first.
-        if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
-                                ::setresuid(65534, 65534, 65534) != 0)) {
+        if (::getuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+             ::setresuid(65534, 65534, 65534) != 0)) {
             ::_exit(10);
         }
         const int fd = ::open(p, O_RDWR | O_NOCTTY);
         if (fd < 0) ::_exit(11);
         if (::ioctl(fd, TIOCEXCL) != 0) ::_exit(12);
         if (::open(p, O_RDWR | O_NOCTTY) >= 0) ::_exit(13);  // exclusive while open
-        ::close(fd);  // leaves without TIOCNXCL
+        ::close(fd);                                         // leaves without TIOCNXCL
         for (int i = 0; i < 200; ++i) {
             const int again = ::open(p, O_RDWR | O_NOCTTY);
             if (again >= 0) {
@@ -157,8 +163,9 @@ TEST(SimPtyLifecycle, ExclusiveClientDoesNotLockOutTheNextOne) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 setuid, 11 open, 12 TIOCEXCL, 13 not exclusive, 14 locked out, "
-                                         "15 write, 16 reply";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10 setuid, 11 open, 12 TIOCEXCL, 13 not exclusive, 14 locked out, "
+           "15 write, 16 reply";
 }
 
 TEST_F(SimPortTest, StopHangsUpAnOpenClient) {

@@ -14,10 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 class SimStateFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("zz-sim-state-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("zz-sim-state-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         path_ = (dir_ / "state.txt").string();
     }
@@ -38,8 +39,9 @@ protected:
 TEST_F(SimStateFile, AreasAndIdentifiersSurviveARestart) {
     {
         Camera camera(1);
-        for (const char* line : {"GA=11", "SQW5=512", "LUTG=7,70", "BMPYWB=9,99", "SA=2", "GA=12", "SA00=0",
-                                 "UD=OWNER", "DV=9.8.7.6", "ULCK=1515870810", "ID=CAM42"}) {
+        for (const char* line :
+             {"GA=11", "SQW5=512", "LUTG=7,70", "BMPYWB=9,99", "SA=2", "GA=12", "SA00=0",
+              "UD=OWNER", "DV=9.8.7.6", "ULCK=1515870810", "ID=CAM42"}) {
             ASSERT_EQ(camera.Evaluate(line), "COMPLETE") << line;
         }
         std::string error;
@@ -69,20 +71,21 @@ TEST_F(SimStateFile, FileHoldsOnlyWhatDiffersFromDefaults) {
     std::string error;
     ASSERT_TRUE(camera.SaveState(path_, error)) << error;
     EXPECT_EQ(Read(path_),
-              "ZADIZAVU-SIM-STATE 1\nTEXT ID ZZSIM00001\nTEXT UD \nTEXT DV 1.0.0.0\nAREA 3\nV GA 5\nEND\n");
+              "ZADIZAVU-SIM-STATE 1\nTEXT ID ZZSIM00001\nTEXT UD \nTEXT DV 1.0.0.0\nAREA 3\nV GA "
+              "5\nEND\n");
 }
 
 TEST_F(SimStateFile, BadFilesAreRefusedAndChangeNothing) {
     const char* files[] = {
         "",
         "SOMETHING ELSE\nEND\n",
-        "ZADIZAVU-SIM-STATE 1\nAREA 0\nV GA 5\n",                // no END: truncated
-        "ZADIZAVU-SIM-STATE 1\nAREA 9\nEND\n",                  // no such area
-        "ZADIZAVU-SIM-STATE 1\nV GA 5\nEND\n",                  // value outside an area
-        "ZADIZAVU-SIM-STATE 1\nAREA 0\nV NOPE 5\nEND\n",        // unknown mnemonic
-        "ZADIZAVU-SIM-STATE 1\nAREA 0\nS 129 SQW 5\nEND\n",     // no such entry
-        "ZADIZAVU-SIM-STATE 1\nAREA 0\nL R 12\nEND\n",          // value missing
-        "ZADIZAVU-SIM-STATE 1\nTEXT XX 1\nEND\n",               // unknown text
+        "ZADIZAVU-SIM-STATE 1\nAREA 0\nV GA 5\n",            // no END: truncated
+        "ZADIZAVU-SIM-STATE 1\nAREA 9\nEND\n",               // no such area
+        "ZADIZAVU-SIM-STATE 1\nV GA 5\nEND\n",               // value outside an area
+        "ZADIZAVU-SIM-STATE 1\nAREA 0\nV NOPE 5\nEND\n",     // unknown mnemonic
+        "ZADIZAVU-SIM-STATE 1\nAREA 0\nS 129 SQW 5\nEND\n",  // no such entry
+        "ZADIZAVU-SIM-STATE 1\nAREA 0\nL R 12\nEND\n",       // value missing
+        "ZADIZAVU-SIM-STATE 1\nTEXT XX 1\nEND\n",            // unknown text
     };
     for (const char* text : files) {
         SCOPED_TRACE(text);

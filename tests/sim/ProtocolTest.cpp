@@ -15,7 +15,9 @@ struct ProtocolCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const ProtocolCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const ProtocolCase& c) {
+    return out << c.name;
+}
 
 const ProtocolCase kCases[] = {
     // Plain commands: defaults of the control table, clamping into its limits.
@@ -140,8 +142,8 @@ TEST_F(SimPortTest, EveryAssignedMnemonicIsAnswered) {
         const std::string mn = CommandTable::GetMnemonic(id);
         if (mn.empty()) continue;
         const std::string reply = Ask(mn + "?");
-        const bool indexed = mn == "LUTR" || mn == "LUTG" || mn == "LUTB" || mn.rfind("BMPXW", 0) == 0 ||
-                             mn.rfind("BMPYW", 0) == 0;
+        const bool indexed = mn == "LUTR" || mn == "LUTG" || mn == "LUTB" ||
+                             mn.rfind("BMPXW", 0) == 0 || mn.rfind("BMPYW", 0) == 0;
         if (indexed) {
             EXPECT_EQ(reply, "ERR Bad parameter") << mn;
         } else {

@@ -13,7 +13,9 @@ struct RegionCase {
     int width, offsetX, height, offsetY;
 };
 
-std::ostream& operator<<(std::ostream& out, const RegionCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RegionCase& c) {
+    return out << c.name;
+}
 
 const RegionCase kRegionCases[] = {
     {"FullSensor", 0, {}, 2464, 0, 2056, 0},
@@ -94,7 +96,8 @@ TEST_F(SimPortTest, OneShotGainSetsAnalogGainAndFallsBackToOff) {
 TEST_F(SimPortTest, OneShotExposureSetsAllFourExposures) {
     ASSERT_EQ(Ask("ASC=1"), "COMPLETE");
     EXPECT_EQ(Ask("ASC?"), "ASC=0");
-    for (const char* mn : {"PE", "PER", "PEG", "PEB"}) EXPECT_EQ(Ask(std::string(mn) + "?"), std::string(mn) + "=5000");
+    for (const char* mn : {"PE", "PER", "PEG", "PEB"})
+        EXPECT_EQ(Ask(std::string(mn) + "?"), std::string(mn) + "=5000");
 }
 
 TEST_F(SimPortTest, OneShotWhiteBalanceChangesGainsAndReportsSuccess) {

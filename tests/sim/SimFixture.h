@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "support/PtyClient.h"
 #include "sim/SimulatedPort.h"
+#include "support/PtyClient.h"
 
 namespace zz::sim::test {
 
 class SimPortTest : public ::testing::Test {
-protected:
+  protected:
     void Attach(int model = 0) {
         port_ = std::make_unique<SimulatedPort>(model);
         ASSERT_TRUE(port_->IsReady()) << port_->LastError();
@@ -20,7 +20,9 @@ protected:
     void SetUp() override { Attach(0); }
 
     sim::Camera& Cam() { return port_->Camera(); }
-    std::string Ask(const std::string& line, int timeoutMs = 2000) { return client_.Request(line, timeoutMs); }
+    std::string Ask(const std::string& line, int timeoutMs = 2000) {
+        return client_.Request(line, timeoutMs);
+    }
 
     std::unique_ptr<SimulatedPort> port_;
     zz::test::PtyClient client_;

@@ -1,5 +1,6 @@
 // The zadizavu-sim program, run as a separate process.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +14,6 @@
 #include <thread>
 
 #include "support/PtyClient.h"
-#include <gtest/gtest.h>
 
 namespace zz::sim::test {
 namespace {
@@ -27,7 +27,7 @@ std::string SimBinary() {
 
 // The program with its standard output on a pipe; killed if the test leaves it running.
 class SimProcess {
-public:
+  public:
     explicit SimProcess(const std::vector<std::string>& args) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
@@ -57,7 +57,8 @@ public:
 
     // Next line of standard output, "" after timeoutMs or at its end.
     std::string ReadLine(int timeoutMs = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             const size_t lf = buffer_.find('\n');
             if (lf != std::string::npos) {
@@ -65,8 +66,8 @@ public:
                 buffer_.erase(0, lf + 1);
                 return line;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
             pollfd p{out_, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
             char chunk[512];
@@ -78,7 +79,8 @@ public:
 
     std::string ReadAll() {
         std::string all;
-        for (std::string line = ReadLine(); !line.empty() || !buffer_.empty(); line = ReadLine()) all += line + "\n";
+        for (std::string line = ReadLine(); !line.empty() || !buffer_.empty(); line = ReadLine())
+            all += line + "\n";
         return all;
     }
 
@@ -97,18 +99,20 @@ public:
         return -1;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
 };
 
 class SimTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (SimBinary().empty() || !fs::exists(SimBinary())) GTEST_SKIP() << "ZADIZAVU_BUILD_DIR not set";
-        dir_ = fs::temp_directory_path() / ("zz-sim-tool-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (SimBinary().empty() || !fs::exists(SimBinary()))
+            GTEST_SKIP() << "ZADIZAVU_BUILD_DIR not set";
+        dir_ = fs::temp_directory_path() /
+               ("zz-sim-tool-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -232,17 +236,16 @@ TEST_F(SimTool, HelpDocumentsEveryOptionAndFault) {
     SimProcess sim({"--help"});
     const std::string help = sim.ReadAll();
     EXPECT_EQ(sim.Stop(0), 0);
-    for (const char* word : {"--model", "--link", "--baud-pace", "--transcript", "--state", "--fault",
-                             "--unlock-number", "silence:", "delay:", "error:", "wrong:", "garbage:",
-                             "overflow:", "late:", "disconnect:"}) {
+    for (const char* word : {"--model", "--link", "--baud-pace", "--transcript", "--state",
+                             "--fault", "--unlock-number", "silence:", "delay:", "error:", "wrong:",
+                             "garbage:", "overflow:", "late:", "disconnect:"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }
 
 TEST_F(SimTool, UsageErrors) {
-    for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--fault", "explode:GA"}, {"--baud-pace", "fast"}, {"--bogus"},
-                                               {"--model"}}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--fault", "explode:GA"}, {"--baud-pace", "fast"}, {"--bogus"}, {"--model"}}) {
         SimProcess sim(args);
         EXPECT_EQ(sim.ReadLine(), "");
         EXPECT_EQ(sim.Stop(0), 2) << args[0];

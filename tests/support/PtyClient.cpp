@@ -16,24 +16,32 @@ namespace {
 
 speed_t SpeedOf(int baud) {
     switch (baud) {
-        case 9600: return B9600;
-        case 19200: return B19200;
-        case 38400: return B38400;
-        case 57600: return B57600;
-        case 230400: return B230400;
-        default: return B115200;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        case 57600:
+            return B57600;
+        case 230400:
+            return B230400;
+        default:
+            return B115200;
     }
 }
 
 int RemainingMs(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                            std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
 }  // namespace
 
-PtyClient::~PtyClient() { Close(); }
+PtyClient::~PtyClient() {
+    Close();
+}
 
 bool PtyClient::Open(const std::string& path, int baud) {
     Close();
@@ -86,7 +94,9 @@ bool PtyClient::WriteRaw(const std::string& bytes) {
     return true;
 }
 
-bool PtyClient::WriteLine(const std::string& line) { return WriteRaw(line + "\r\n"); }
+bool PtyClient::WriteLine(const std::string& line) {
+    return WriteRaw(line + "\r\n");
+}
 
 bool PtyClient::Fill(int timeoutMs) {
     if (fd_ < 0 || hungUp_) return false;
@@ -113,7 +123,8 @@ std::optional<std::string> PtyClient::ReadLine(int timeoutMs) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             return line;
         }
-        if (!Fill(RemainingMs(deadline)) && (hungUp_ || RemainingMs(deadline) == 0)) return std::nullopt;
+        if (!Fill(RemainingMs(deadline)) && (hungUp_ || RemainingMs(deadline) == 0))
+            return std::nullopt;
     }
 }
 

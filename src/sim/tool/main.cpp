@@ -44,7 +44,8 @@ void PrintHelp() {
     std::printf(
         "Usage: zadizavu-sim [OPTION]...\n"
         "Serve a simulated camera on a pseudo-terminal. The device path is printed on standard\n"
-        "output; open it like a serial port (raw, 8N1, any baud rate). Stop with Ctrl+C or SIGTERM.\n"
+        "output; open it like a serial port (raw, 8N1, any baud rate). Stop with Ctrl+C or "
+        "SIGTERM.\n"
         "\n"
         "Options:\n"
         "  --model NAME|0..3     camera model: 0 QR-880X-SLK (default), 1 QR-240X-HSLK,\n"
@@ -107,14 +108,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
             int32_t rate = 0;
             if (!value(text)) return 2;
             if (!ReadInt(text, rate) || rate < 0) {
-                std::fprintf(stderr, "zadizavu-sim: --baud-pace needs a rate in bit/s, not '%s'\n", text.c_str());
+                std::fprintf(stderr, "zadizavu-sim: --baud-pace needs a rate in bit/s, not '%s'\n",
+                             text.c_str());
                 return 2;
             }
             options.baudPace = rate;
         } else if (arg == "--unlock-number") {
             if (!value(text)) return 2;
             if (!ReadInt(text, options.unlockNumber)) {
-                std::fprintf(stderr, "zadizavu-sim: --unlock-number needs a 32-bit number, not '%s'\n",
+                std::fprintf(stderr,
+                             "zadizavu-sim: --unlock-number needs a 32-bit number, not '%s'\n",
                              text.c_str());
                 return 2;
             }
@@ -152,7 +155,7 @@ std::string Printable(const std::string& text) {
 
 // The --link symbolic link: only ever replaces a symbolic link, and removes only its own.
 class DeviceLink {
-public:
+  public:
     explicit DeviceLink(std::string path) : path_(std::move(path)) {}
     ~DeviceLink() { Remove(); }
 
@@ -160,15 +163,19 @@ public:
         if (path_.empty()) return true;
         struct stat st {};
         if (::lstat(path_.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-            std::fprintf(stderr, "zadizavu-sim: refusing to replace %s: it exists and is not a symbolic link\n",
-                         path_.c_str());
+            std::fprintf(
+                stderr,
+                "zadizavu-sim: refusing to replace %s: it exists and is not a symbolic link\n",
+                path_.c_str());
             return false;
         }
         // Replace in one step so a client never finds the name missing.
         const std::string temp = path_ + ".zadizavu-sim-" + std::to_string(::getpid());
         ::unlink(temp.c_str());
-        if (::symlink(target.c_str(), temp.c_str()) != 0 || ::rename(temp.c_str(), path_.c_str()) != 0) {
-            std::fprintf(stderr, "zadizavu-sim: cannot create the link %s: %s\n", path_.c_str(), std::strerror(errno));
+        if (::symlink(target.c_str(), temp.c_str()) != 0 ||
+            ::rename(temp.c_str(), path_.c_str()) != 0) {
+            std::fprintf(stderr, "zadizavu-sim: cannot create the link %s: %s\n", path_.c_str(),
+                         std::strerror(errno));
             ::unlink(temp.c_str());
             return false;
         }
@@ -180,25 +187,28 @@ public:
         if (path_.empty() || target_.empty()) return;
         char buffer[4096];
         const ssize_t n = ::readlink(path_.c_str(), buffer, sizeof buffer - 1);
-        if (n >= 0 && std::string(buffer, static_cast<size_t>(n)) == target_) ::unlink(path_.c_str());
+        if (n >= 0 && std::string(buffer, static_cast<size_t>(n)) == target_)
+            ::unlink(path_.c_str());
         target_.clear();
     }
 
-private:
+  private:
     std::string path_;
     std::string target_;
 };
 
 void SaveState(const Camera& camera, const std::string& path) {
     std::string error;
-    if (!camera.SaveState(path, error)) std::fprintf(stderr, "zadizavu-sim: cannot save the state: %s\n", error.c_str());
+    if (!camera.SaveState(path, error))
+        std::fprintf(stderr, "zadizavu-sim: cannot save the state: %s\n", error.c_str());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (const int parsed = ParseArguments(argc, argv, options); parsed != 0) return parsed == 1 ? 0 : 2;
+    if (const int parsed = ParseArguments(argc, argv, options); parsed != 0)
+        return parsed == 1 ? 0 : 2;
 
     int32_t modelNumber = -1;
     std::unique_ptr<Camera> camera;
@@ -206,7 +216,8 @@ int main(int argc, char** argv) {
         camera = std::make_unique<Camera>(modelNumber);
     } else {
         std::string name;
-        for (char c : options.model) name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        for (char c : options.model)
+            name.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
         if (name.empty()) {
             std::fprintf(stderr, "zadizavu-sim: --model needs a model name or 0..3\n");
             return 2;
@@ -228,14 +239,16 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        camera->SetFlashChangedHandler([&camera, path = options.state] { SaveState(*camera, path); });
+        camera->SetFlashChangedHandler(
+            [&camera, path = options.state] { SaveState(*camera, path); });
     }
 
     std::FILE* transcript = nullptr;
     if (!options.transcript.empty()) {
         transcript = std::fopen(options.transcript.c_str(), "a");
         if (transcript == nullptr) {
-            std::fprintf(stderr, "zadizavu-sim: cannot open %s: %s\n", options.transcript.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "zadizavu-sim: cannot open %s: %s\n", options.transcript.c_str(),
+                         std::strerror(errno));
             return 1;
         }
         camera->SetTranscriptSink([transcript](const zz::sim::TranscriptLine& line) {
@@ -268,15 +281,17 @@ int main(int argc, char** argv) {
         });
         DeviceLink link(options.link);
         if (!server.Start()) {
-            std::fprintf(stderr, "zadizavu-sim: cannot create a pseudo-terminal: %s\n", server.LastError().c_str());
+            std::fprintf(stderr, "zadizavu-sim: cannot create a pseudo-terminal: %s\n",
+                         server.LastError().c_str());
             status = 1;
         } else if (!link.PointTo(server.SlavePath())) {
             status = 1;
         } else {
             std::printf("%s\n", server.SlavePath().c_str());
             std::fflush(stdout);
-            std::fprintf(stderr, "zadizavu-sim: %s serving on %s%s%s\n", camera->ModelName().c_str(),
-                         server.SlavePath().c_str(), options.link.empty() ? "" : " as ", options.link.c_str());
+            std::fprintf(stderr, "zadizavu-sim: %s serving on %s%s%s\n",
+                         camera->ModelName().c_str(), server.SlavePath().c_str(),
+                         options.link.empty() ? "" : " as ", options.link.c_str());
             bool running = true;
             while (running) {
                 pollfd fds[2] = {{signalFd.Get(), POLLIN, 0}, {hangUpFd.Get(), POLLIN, 0}};
@@ -288,17 +303,20 @@ int main(int argc, char** argv) {
                 if (fds[1].revents & POLLIN) {
                     uint64_t count = 0;
                     [[maybe_unused]] ssize_t n = ::read(hangUpFd.Get(), &count, sizeof count);
-                    std::fprintf(stderr, "zadizavu-sim: line hung up; serving again in %d ms\n", kRestartPauseMs);
+                    std::fprintf(stderr, "zadizavu-sim: line hung up; serving again in %d ms\n",
+                                 kRestartPauseMs);
                     pollfd wait{signalFd.Get(), POLLIN, 0};
                     if (::poll(&wait, 1, kRestartPauseMs) > 0) break;
                     if (!server.Restart() || !link.PointTo(server.SlavePath())) {
-                        std::fprintf(stderr, "zadizavu-sim: cannot serve again: %s\n", server.LastError().c_str());
+                        std::fprintf(stderr, "zadizavu-sim: cannot serve again: %s\n",
+                                     server.LastError().c_str());
                         status = 1;
                         running = false;
                     } else {
                         std::printf("%s\n", server.SlavePath().c_str());
                         std::fflush(stdout);
-                        std::fprintf(stderr, "zadizavu-sim: serving on %s\n", server.SlavePath().c_str());
+                        std::fprintf(stderr, "zadizavu-sim: serving on %s\n",
+                                     server.SlavePath().c_str());
                     }
                 }
             }
