@@ -25,7 +25,8 @@ public:
     Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink);
     void SetBusyIndicator(BusyIndicator* busy) { busy_ = busy; }
 
-    // The 25 ms timer's work: collect and log a line the camera sent between requests.
+    // The 25 ms timer's work: collect and log the lines the camera sent between requests.
+    // Never blocks; call it from whatever periodic timer the program has.
     void OnTimer();
 
     bool QueryReply(int commandId, int timeoutMs, CommandValue& value);
@@ -39,10 +40,11 @@ public:
     bool WaitComplete(int timeoutMs);
     bool SendLine(const std::string& line) { return channel_.SendLine(line); }
 
-    // Receive primitives.
+    // Receive primitives. PollLine takes the bytes that are there, without waiting, until one
+    // line is complete (true) or none is left (false); the line is kept for TakeLine.
     void ClearReceive();
     bool PollLine(bool log);
-    std::string TakeLine();
+    std::string TakeLine();  // the oldest collected line; "" when there is none
 
     SerialChannel& Channel() { return channel_; }
     OnlineStatusNotifier& Notifier() { return notifier_; }
