@@ -178,14 +178,19 @@ TEST_F(ComPortChannelTest, StalledOutputDropsTheByteAfterTheBound) {
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());
     ASSERT_TRUE(channel.Open("COM1", pty.SlavePath(), 9600));
-    // Nobody reads the master: fill the line's output until the kernel refuses more.
+    // Nobody reads the master: fill the line's output until the kernel refuses more. The kernel
+    // moves queued bytes on in the background and makes room again, so fill until a whole
+    // round after a pause takes nothing.
     ASSERT_EQ(::fcntl(pty.SlaveFd(), F_SETFL, O_NONBLOCK), 0);
     const std::string block(4096, 'x');
     const auto fillStart = Clock::now();
-    while (::write(pty.SlaveFd(), block.data(), block.size()) > 0) {
-        ASSERT_LT(ElapsedMs(fillStart), 10000);
-    }
-    while (::write(pty.SlaveFd(), block.data(), 1) == 1) {
+    for (size_t taken = 1; taken > 0;) {
+        taken = 0;
+        ssize_t n;
+        while ((n = ::write(pty.SlaveFd(), block.data(), block.size())) > 0) taken += static_cast<size_t>(n);
+        while (::write(pty.SlaveFd(), block.data(), 1) == 1) ++taken;
+        ASSERT_LT(ElapsedMs(fillStart), 20000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     const auto start = Clock::now();
     EXPECT_TRUE(channel.Write("A", 1));
