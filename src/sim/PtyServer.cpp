@@ -244,7 +244,7 @@ bool PtyServer::Send(const std::string& bytes) {
             continue;
         }
         const Clock::time_point next = start + byteTime * static_cast<int64_t>(sent + 1);
-        if (!WaitUntil(std::max(next, Clock::now() + std::chrono::milliseconds(1)))) return false;
+        if (!WaitUntil(next)) return false;
     }
     outClock_ = start + byteTime * static_cast<int64_t>(bytes.size());
     return true;
@@ -285,28 +285,33 @@ bool PtyServer::WaitUntil(Clock::time_point deadline) {
 }
 
 void PtyServer::HandleNotifications() {
+    // Take every queued event before acting, so a client that closed and at once reopened is
+    // counted as present and its fresh line settings are not overwritten by the reset below.
     alignas(inotify_event) char buffer[4096];
+    bool sawClose = false;
     for (;;) {
         const ssize_t n = ::read(notify_.Get(), buffer, sizeof buffer);
-        if (n <= 0) return;
+        if (n <= 0) break;
         for (ssize_t pos = 0; pos < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + pos);
             pos += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             if (event->mask & IN_Q_OVERFLOW) {
                 openClients_ = 0;
+                sawClose = true;
             } else if (event->mask & IN_OPEN) {
                 ++openClients_;
             } else if (event->mask & IN_CLOSE) {
                 if (openClients_ > 0) --openClients_;
-                if (openClients_ == 0) {
-                    // The slave outlives its client while we hold it open, so undo what a client
-                    // may have left behind: the exclusive flag would lock the next client out.
-                    ::ioctl(keeper_.Get(), TIOCNXCL);
-                    ::tcflush(keeper_.Get(), TCIFLUSH);
-                    ::tcsetattr(keeper_.Get(), TCSANOW, &initialTermios_);
-                }
+                sawClose = true;
             }
         }
+    }
+    if (sawClose && openClients_ == 0) {
+        // The slave outlives its client while we hold it open, so undo what a client may have
+        // left behind: the exclusive flag would lock the next client out.
+        ::ioctl(keeper_.Get(), TIOCNXCL);
+        ::tcflush(keeper_.Get(), TCIFLUSH);
+        ::tcsetattr(keeper_.Get(), TCSANOW, &initialTermios_);
     }
 }
 
