@@ -30,36 +30,71 @@ bool ParseNumber(const std::string& text, unsigned long& value) {
     return end && *end == '\0';
 }
 
+// One entry: "<manufacturer>:<port id>[:key=value]...[;fault=<spec>]...". On failure returns
+// false with the reason.
+bool ParseEntry(const std::string& entry, PortConfig& port, std::string& reason) {
+    const std::vector<std::string> groups = Split(entry, ';');
+    const std::vector<std::string> fields = Split(groups.front(), ':');
+    if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) {
+        reason = "needs <manufacturer>:<port id>";
+        return false;
+    }
+    port.manufacturer = fields[0];
+    port.portId = fields[1];
+    for (size_t i = 2; i < fields.size(); ++i) {
+        const size_t eq = fields[i].find('=');
+        unsigned long value = 0;
+        if (eq == std::string::npos || !ParseNumber(Trim(fields[i].substr(eq + 1)), value)) {
+            reason = "'" + fields[i] + "' is not <key>=<number>";
+            return false;
+        }
+        const std::string key = Trim(fields[i].substr(0, eq));
+        if (key == "model" && value <= 3) {
+            port.model = static_cast<int>(value);
+        } else if (key == "bauds" && value <= 0xFFFFFFFFul) {
+            port.bauds = static_cast<uint32_t>(value);
+        } else {
+            reason = "'" + fields[i] + "' is no model (0..3) or bauds mask";
+            return false;
+        }
+    }
+    for (size_t i = 1; i < groups.size(); ++i) {
+        const size_t eq = groups[i].find('=');
+        if (eq == std::string::npos || Trim(groups[i].substr(0, eq)) != "fault") {
+            reason = "'" + groups[i] + "' is not fault=<spec>";
+            return false;
+        }
+        Fault fault;
+        std::string error;
+        if (!ParseFault(Trim(groups[i].substr(eq + 1)), fault, error)) {
+            reason = error;
+            return false;
+        }
+        port.faults.push_back(fault);
+    }
+    return true;
+}
+
 }  // namespace
 
-std::vector<PortConfig> ParseConfig(const std::string& text) {
+std::vector<PortConfig> ParseConfig(const std::string& text, std::vector<std::string>& skipped) {
     std::vector<PortConfig> ports;
     for (const std::string& entry : Split(text, ',')) {
-        const std::vector<std::string> fields = Split(entry, ':');
-        if (fields.size() < 2 || fields[0].empty() || fields[1].empty()) continue;
+        if (entry.empty()) continue;  // "A:p0," or ",,": nothing meant
         PortConfig port;
-        port.manufacturer = fields[0];
-        port.portId = fields[1];
-        bool ok = true;
-        for (size_t i = 2; i < fields.size() && ok; ++i) {
-            const size_t eq = fields[i].find('=');
-            unsigned long value = 0;
-            if (eq == std::string::npos || !ParseNumber(Trim(fields[i].substr(eq + 1)), value)) {
-                ok = false;
-                break;
-            }
-            const std::string key = Trim(fields[i].substr(0, eq));
-            if (key == "model" && value <= 3) {
-                port.model = static_cast<int>(value);
-            } else if (key == "bauds" && value <= 0xFFFFFFFFul) {
-                port.bauds = static_cast<uint32_t>(value);
-            } else {
-                ok = false;
-            }
+        std::string reason;
+        if (ParseEntry(entry, port, reason)) {
+            ports.push_back(std::move(port));
+        } else {
+            skipped.push_back("'" + entry + "': " + reason);
         }
-        if (ok) ports.push_back(port);
     }
     return ports;
+}
+
+std::vector<PortConfig> ParseConfig(const std::string& text) {
+    std::vector<std::string> skipped;
+    return ParseConfig(text, skipped);
 }
 
 }  // namespace zz::sim::cl

@@ -43,6 +43,28 @@ std::string RefText(void* ref) {
     return buf;
 }
 
+// Written bytes as one trace line can show them: CR, LF and other control bytes escaped.
+std::string Escaped(const CLINT8* bytes, CLUINT32 count) {
+    std::string out;
+    for (CLUINT32 i = 0; i < count; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 SimClLibrary::SimClLibrary(std::string name, std::string vendor)
@@ -58,14 +80,29 @@ void SimClLibrary::RefreshLocked() {
     if (configured_ && text == configText_) return;
     configText_ = text;
     configured_ = true;
-    ports_.clear();
+    std::vector<std::unique_ptr<Port>> old;
+    old.swap(ports_);
     selected_.clear();
-    for (const PortConfig& config : ParseConfig(text)) {
+    std::vector<std::string> skipped;
+    for (PortConfig& config : ParseConfig(text, skipped)) {
         if (!vendor_.empty() && !SameName(config.manufacturer, vendor_)) continue;
         auto port = std::make_unique<Port>();
-        port->config = config;
-        port->camera = std::make_unique<Camera>(config.model);
+        // A port that is still there with the same camera keeps it (only its faults or rates
+        // changed), as a powered camera keeps its settings while the cable is re-plugged.
+        for (auto& o : old) {
+            if (o && o->camera && o->config.manufacturer == config.manufacturer &&
+                o->config.portId == config.portId && o->config.model == config.model) {
+                port->camera = std::move(o->camera);
+                break;
+            }
+        }
+        if (!port->camera) port->camera = std::make_unique<Camera>(config.model);
+        port->config = std::move(config);
         ports_.push_back(std::move(port));
+    }
+    // Without a word a mistyped entry would just be a missing port.
+    for (const std::string& s : skipped) {
+        std::fprintf(stderr, "%s: %s entry skipped: %s\n", name_.c_str(), kConfigEnv, s.c_str());
     }
 }
 
@@ -184,9 +221,10 @@ CLINT32 SimClLibrary::SerialInit(CLUINT32 serialIndex, void** serialRef) {
     } else {
         Port* p = view[serialIndex];
         p->open = true;
-        p->input.clear();
-        p->output.clear();
-        p->delayed.clear();
+        ClearLineLocked(*p);
+        // Every session meets the configured faults, one-shot ones (disconnect) included.
+        p->camera->ClearFaults();
+        for (const Fault& fault : p->config.faults) p->camera->SetFault(fault);
         *serialRef = p;
     }
     std::string args = std::to_string(serialIndex);
@@ -202,9 +240,7 @@ void SimClLibrary::SerialClose(void* serialRef) {
     std::lock_guard lock(mutex_);
     if (Port* p = FindLocked(serialRef)) {
         p->open = false;
-        p->input.clear();
-        p->output.clear();
-        p->delayed.clear();
+        ClearLineLocked(*p);
         arrived_.notify_all();
         Trace("clSerialClose", p->config.manufacturer + ":" + p->config.portId, kNoError);
     } else {
@@ -212,12 +248,22 @@ void SimClLibrary::SerialClose(void* serialRef) {
     }
 }
 
+void SimClLibrary::ClearLineLocked(Port& port) {
+    port.input.clear();
+    port.output.clear();
+    port.pending.clear();
+    port.lastDue = {};
+    port.listening = true;
+    port.lineDown = false;
+}
+
 void SimClLibrary::PromoteLocked(Port& port) {
-    const auto now = std::chrono::steady_clock::now();
-    while (!port.delayed.empty() && port.delayed.front().first <= now) {
-        const std::string& bytes = port.delayed.front().second;
-        port.output.insert(port.output.end(), bytes.begin(), bytes.end());
-        port.delayed.pop_front();
+    const auto now = Clock::now();
+    while (!port.pending.empty() && port.pending.front().due <= now) {
+        Pending& reply = port.pending.front();
+        port.output.insert(port.output.end(), reply.bytes.begin(), reply.bytes.end());
+        if (reply.hangUp) port.lineDown = true;
+        port.pending.pop_front();
     }
 }
 
@@ -227,9 +273,10 @@ CLINT32 SimClLibrary::SerialRead(void* serialRef, CLINT8* buffer, CLUINT32* numB
     if (!FindLocked(serialRef)) return kErrInvalidReference;
     if (!numBytes || !buffer) return kErrBufferTooSmall;
     const CLUINT32 wanted = *numBytes;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     // Like a grabber's serial port: all requested bytes within the time, or a time-out that
-    // leaves the bytes that did arrive for the next read.
+    // leaves the bytes that did arrive for the next read. A line that is down waits out the
+    // time as well, so that no caller spins on it.
     for (;;) {
         Port* p = FindLocked(serialRef);
         if (!p) return kErrInvalidReference;  // closed meanwhile
@@ -241,48 +288,67 @@ CLINT32 SimClLibrary::SerialRead(void* serialRef, CLINT8* buffer, CLUINT32* numB
             }
             return kNoError;
         }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) {
+        if (Clock::now() >= deadline) {
             *numBytes = 0;
-            return kErrTimeout;
+            return p->lineDown ? kErrLineDown : kErrTimeout;
         }
         auto wake = deadline;
-        if (!p->delayed.empty() && p->delayed.front().first < wake) wake = p->delayed.front().first;
+        if (!p->pending.empty() && p->pending.front().due < wake) wake = p->pending.front().due;
         arrived_.wait_until(lock, wake);
     }
+}
+
+void SimClLibrary::ReceiveLocked(Port& port, const CLINT8* bytes, CLUINT32 count) {
+    for (CLUINT32 i = 0; i < count && port.listening; ++i) {
+        const char c = bytes[i];
+        if (c != '\n') {
+            if (port.input.size() >= kMaxRequestLine) port.input.clear();
+            port.input.push_back(c);
+            continue;
+        }
+        std::string line;
+        line.swap(port.input);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const Reply reply = port.camera->Exchange(line);
+        std::string answer;
+        for (const std::string& l : reply.lines) answer += l;
+        if (answer.empty() && !reply.hangUp) continue;
+        // The camera answers one line after another: a reply is due its delay after the later
+        // of now and the previous reply.
+        const Clock::time_point due = std::max(Clock::now(), port.lastDue) +
+                                      std::chrono::milliseconds(std::max(reply.delayMs, 0));
+        port.lastDue = due;
+        port.pending.push_back({due, std::move(answer), reply.hangUp});
+        // After a hang-up the camera hears nothing more; the rest of the bytes are lost.
+        if (reply.hangUp) port.listening = false;
+    }
+    if (!port.listening) port.input.clear();
+    PromoteLocked(port);
 }
 
 CLINT32 SimClLibrary::SerialWrite(void* serialRef, CLINT8* buffer, CLUINT32* numBytes,
                                   CLUINT32 /*timeoutMs*/) {
     std::lock_guard lock(mutex_);
     Port* p = FindLocked(serialRef);
-    if (!p) return kErrInvalidReference;
-    if (!numBytes || (!buffer && *numBytes > 0)) return kErrBufferTooSmall;
-    for (CLUINT32 i = 0; i < *numBytes; ++i) {
-        const char c = buffer[i];
-        if (c != '\n') {
-            if (p->input.size() >= kMaxRequestLine) p->input.clear();
-            p->input.push_back(c);
-            continue;
-        }
-        std::string line;
-        line.swap(p->input);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const Reply reply = p->camera->Exchange(line);
-        std::string bytes;
-        for (const std::string& l : reply.lines) bytes += l;
-        if (bytes.empty()) continue;
-        // Replies keep their order: one behind a held-back reply waits for it.
-        if (reply.delayMs > 0 || !p->delayed.empty()) {
-            p->delayed.emplace_back(std::chrono::steady_clock::now() +
-                                        std::chrono::milliseconds(std::max(reply.delayMs, 0)),
-                                    std::move(bytes));
+    CLINT32 result = kNoError;
+    if (!p) {
+        result = kErrInvalidReference;
+    } else if (!numBytes || (!buffer && *numBytes > 0)) {
+        result = kErrBufferTooSmall;
+    } else {
+        PromoteLocked(*p);
+        if (p->lineDown) {
+            result = kErrLineDown;
         } else {
-            p->output.insert(p->output.end(), bytes.begin(), bytes.end());
+            ReceiveLocked(*p, buffer, *numBytes);
+            arrived_.notify_all();
         }
     }
-    arrived_.notify_all();
-    return kNoError;
+    if (std::getenv(kTraceEnv)) {
+        Trace("clSerialWrite", numBytes && buffer ? Escaped(buffer, *numBytes) : "", result);
+    }
+    if (result != kNoError && numBytes) *numBytes = 0;
+    return result;
 }
 
 CLINT32 SimClLibrary::GetSupportedBaudRates(void* serialRef, CLUINT32* mask) {
@@ -313,6 +379,8 @@ CLINT32 SimClLibrary::FlushPort(void* serialRef) {
     std::lock_guard lock(mutex_);
     Port* p = FindLocked(serialRef);
     if (!p) return kErrInvalidReference;
+    // What has arrived goes; replies still on their way arrive later, as on a real line.
+    PromoteLocked(*p);
     p->output.clear();
     return kNoError;
 }
@@ -338,6 +406,7 @@ CLINT32 SimClLibrary::GetErrorText(CLINT32 errorCode, CLINT8* text, CLUINT32* te
         case kErrInvalidIndex: message = "Invalid index"; break;
         case kErrInvalidReference: message = "Invalid reference"; break;
         case kErrBaudRateNotSupported: message = "Baud rate not supported"; break;
+        case kErrLineDown: message = "Line to the camera is down"; break;
         default: return kErrErrorNotFound;
     }
     return CopyText(message, text, textSize);

@@ -3,10 +3,14 @@
 // one simulated camera per port, and the calls of every library generation. Each library file
 // holds one instance; the entry points of its generation forward to it.
 //
-// Bytes written to a port are split into lines at LF and handed to the port's camera; its reply
-// lines wait in the port's output until read (after the delay of a delay fault; a disconnect
-// fault has no meaning on a grabber's link and is ignored). Calls are recorded, one line each,
-// in the file named by ZADIZAVU_SIMCL_TRACE when that is set:
+// Bytes written to a port are split into lines at LF and handed to the port's camera
+// (Camera::Exchange). Its reply waits in the port with the time it becomes readable: at once, or
+// after the delay of a delay fault, and never before the reply to an earlier line (the camera
+// answers one line after another). A hang-up (disconnect fault) takes the line down when the
+// reply before it is due: the camera hears nothing more, reads fail once that reply has been
+// read, and writes fail with kErrLineDown, until the port is closed and opened again. The
+// port's configured faults are armed afresh at every clSerialInit. Calls are recorded, one line
+// each, in the file named by ZADIZAVU_SIMCL_TRACE when that is set:
 // "<library> <call> <arguments> = <result>".
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +30,10 @@ namespace zz::sim::cl {
 using zz::cl::CLINT32;
 using zz::cl::CLINT8;
 using zz::cl::CLUINT32;
+
+// The line to the camera is down (after a simulated hang-up); not one of the interface's own
+// codes, as a vendor's library has its own for a lost camera.
+constexpr CLINT32 kErrLineDown = -20001;
 
 class SimClLibrary {
 public:
@@ -60,13 +68,24 @@ public:
     CLINT32 GetErrorText(CLINT32 errorCode, CLINT8* text, CLUINT32* textSize);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // Bytes of one reply, readable from due on; hangUp: the line goes down at due.
+    struct Pending {
+        Clock::time_point due;
+        std::string bytes;
+        bool hangUp = false;
+    };
+
     struct Port {
         PortConfig config;
         std::unique_ptr<Camera> camera;
         std::string input;        // the request line being received
-        std::deque<char> output;  // reply bytes not yet read
-        // Replies the camera holds back (a delay fault), in order, with the time they are due.
-        std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> delayed;
+        std::deque<char> output;  // reply bytes readable now
+        std::deque<Pending> pending;  // replies not yet due, in order
+        Clock::time_point lastDue{};  // when the latest queued reply is due
+        bool listening = true;        // false from a hang-up on: lines are lost
+        bool lineDown = false;        // the hang-up is due
         CLUINT32 baudBit = zz::cl::kBaud9600;
         bool open = false;
     };
@@ -76,8 +95,12 @@ private:
     std::vector<Port*> ViewLocked();
     std::vector<std::string> ManufacturersLocked();
     Port* FindLocked(void* serialRef);
-    // Moves the held-back replies that are due into the port's output.
+    // Moves the replies that are due into the port's output; takes the line down when due.
     static void PromoteLocked(Port& port);
+    // Nothing buffered, the line up again.
+    static void ClearLineLocked(Port& port);
+    // Cuts written bytes into lines for the camera and queues its replies.
+    static void ReceiveLocked(Port& port, const CLINT8* bytes, CLUINT32 count);
     void Trace(const std::string& call, const std::string& args, CLINT32 result);
 
     const std::string name_;
