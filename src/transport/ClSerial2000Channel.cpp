@@ -9,6 +9,10 @@ namespace zz {
 
 namespace {
 
+// The calls every generation has are all this one needs.
+constexpr std::initializer_list<const char*> kRequired = {"clSerialInit", "clSerialClose",
+                                                          "clSerialRead", "clSerialWrite"};
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -57,15 +61,7 @@ bool ClSerial2000Channel::Init(int index) {
     if (index < 0 || index >= ChoiceCount()) return false;
     const std::string path =
         (std::filesystem::path(folder_) / choices_[static_cast<size_t>(index)]).string();
-    if (!library_.Open(path) || !ResolveCommon(library_)) {
-        library_.Close();
-        return false;
-    }
-    if (!InitPort(index)) {
-        library_.Close();
-        return false;
-    }
-    return true;
+    return LoadLibrary(path, kRequired) && InitPort(index);
 }
 
 bool ClSerial2000Channel::SetBaudRate(int rate) {

@@ -15,22 +15,38 @@ std::string ClSerialChannel::Choice(int index) const {
     return choices_[static_cast<size_t>(index)];
 }
 
-bool ClSerialChannel::ResolveCommon(const SharedLibrary& lib) {
-    return lib.Resolve("clSerialInit", serialInit_) && lib.Resolve("clSerialClose", serialClose_) &&
-           lib.Resolve("clSerialRead", serialRead_) && lib.Resolve("clSerialWrite", serialWrite_);
+bool ClSerialChannel::OpenComplete(SharedLibrary& lib, const std::string& pathOrName,
+                                   std::initializer_list<const char*> required) {
+    if (!lib.Open(pathOrName)) return false;
+    for (const char* name : required) {
+        if (!lib.Symbol(name)) {
+            lib.Close();
+            return false;
+        }
+    }
+    return true;
 }
 
-bool ClSerialChannel::HasAll(const SharedLibrary& lib, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
-        if (!lib.Symbol(name)) return false;
+bool ClSerialChannel::LoadLibrary(const std::string& pathOrName,
+                                  std::initializer_list<const char*> required) {
+    if (!OpenComplete(library_, pathOrName, required) ||
+        !library_.Resolve("clSerialInit", serialInit_) ||
+        !library_.Resolve("clSerialClose", serialClose_) ||
+        !library_.Resolve("clSerialRead", serialRead_) ||
+        !library_.Resolve("clSerialWrite", serialWrite_)) {
+        library_.Close();
+        return false;
     }
     return true;
 }
 
 bool ClSerialChannel::InitPort(int serialIndex) {
-    if (!library_.IsLoaded() || !serialInit_ || serialIndex < 0) return false;
     cl::SerialRef ref = nullptr;
-    if (serialInit_(static_cast<cl::CLUINT32>(serialIndex), &ref) != cl::kNoError) return false;
+    if (!library_.IsLoaded() || !serialInit_ || serialIndex < 0 ||
+        serialInit_(static_cast<cl::CLUINT32>(serialIndex), &ref) != cl::kNoError) {
+        library_.Close();
+        return false;
+    }
     serialRef_ = ref;
     initialised_ = true;
     return true;

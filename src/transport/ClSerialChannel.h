@@ -1,7 +1,8 @@
 #pragma once
 // What the three Camera Link serial library generations have in common: the list of choices of
-// the last enumeration, the loaded library, the port reference and the read / write / close
-// calls. Each generation enumerates, initialises and sets the baud rate its own way.
+// the last enumeration, the loaded library, the port reference and the load / init / read /
+// write / close calls. Each generation names its own required entry points and enumerates,
+// initialises and sets the baud rate its own way.
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -46,11 +47,15 @@ public:
     void Close();
 
 protected:
-    // Resolves the four calls every generation has into this channel; false when one is missing.
-    bool ResolveCommon(const SharedLibrary& lib);
-    // True when lib has every named entry point (a library lacking one counts as not loaded).
-    static bool HasAll(const SharedLibrary& lib, std::initializer_list<const char*> names);
-    // Calls clSerialInit on the loaded library_; true on success.
+    // Loads pathOrName into lib only when it has every entry point in required: a library
+    // lacking one counts as not loaded, and lib then stays empty.
+    static bool OpenComplete(SharedLibrary& lib, const std::string& pathOrName,
+                             std::initializer_list<const char*> required);
+    // OpenComplete into library_, then resolves the four calls every generation has; false,
+    // with nothing loaded, on any failure.
+    bool LoadLibrary(const std::string& pathOrName, std::initializer_list<const char*> required);
+    // Calls clSerialInit on the loaded library_; true on success. On failure the library is
+    // released, as a generation's Init leaves nothing loaded when it fails.
     bool InitPort(int serialIndex);
     // A file in the folder when it is there, else the bare name for the loader's search.
     std::string LibraryPath(const std::string& fileName) const;
