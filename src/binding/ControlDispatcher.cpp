@@ -5,16 +5,13 @@
 #include <string>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 
 namespace zz {
 
 namespace {
-
-bool Contains(std::initializer_list<int> ids, int id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 constexpr std::initializer_list<int> kStagedControls = {
     1416, 1424, 1427, 1449, 1434, 1438, 1441, 1460, 1417, 1423, 1456, 1452, 1457, 1461, 1465,

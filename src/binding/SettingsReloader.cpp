@@ -6,16 +6,13 @@
 #include <vector>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 
 namespace zz {
 
 namespace {
-
-bool Contains(std::initializer_list<int> ids, int id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 // Rows the read-all pass never reads: staged and indexed fields, rows without a control, and
 // values that other steps of the reload fetch themselves.
