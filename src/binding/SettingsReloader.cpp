@@ -251,41 +251,24 @@ void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minVal
     hooks_.OverrideSpinRange(ctrlId, minValue, maxValue);
 }
 
-void SettingsReloader::ApplySpinRanges() {
-    ControlTable& table = core_.table;
-    for (int i = 0; i < table.RowCount(); ++i) {
-        const ControlBinding& row = table.Row(i);
-        if (row.kind != kKindNumber || IsSpinRangeExcluded(row.ctrlId)) continue;
-        const ControlState* edit = model_.Find(row.ctrlId);
-        if (edit == nullptr || edit->cls != ControlClass::Edit || edit->buddy == 0) continue;
-        const ControlState* spinner = model_.Find(edit->buddy);
-        if (spinner == nullptr || spinner->cls != ControlClass::Spinner) continue;
+void SettingsReloader::ApplySpinRanges() { ApplySpinRangesOf(false); }
 
-        int minValue = row.minValue, maxValue = row.maxValue;
-        SpinRangeFor(row.ctrlId, false, minValue, maxValue);
-        if (row.spinWiden == 1) {
-            --minValue;
-            ++maxValue;
-        }
-        model_.SetRange(spinner->id, minValue, maxValue);
-    }
-}
+void SettingsReloader::ApplySequencerSpinRanges() { ApplySpinRangesOf(true); }
 
-void SettingsReloader::ApplySequencerSpinRanges() {
+void SettingsReloader::ApplySpinRangesOf(bool sequencer) {
     ControlTable& table = core_.table;
     for (int i = 0; i < table.RowCount(); ++i) {
         const ControlBinding& row = table.Row(i);
         if (row.kind != kKindNumber) continue;
+        if (!sequencer && IsSpinRangeExcluded(row.ctrlId)) continue;
         const ControlState* edit = model_.Find(row.ctrlId);
-        if (edit == nullptr || edit->dialogId != kSequencerPage ||
-            edit->cls != ControlClass::Edit || edit->buddy == 0) {
-            continue;
-        }
+        if (edit == nullptr || edit->cls != ControlClass::Edit || edit->buddy == 0) continue;
+        if (sequencer && edit->dialogId != kSequencerPage) continue;
         const ControlState* spinner = model_.Find(edit->buddy);
         if (spinner == nullptr || spinner->cls != ControlClass::Spinner) continue;
 
         int minValue = row.minValue, maxValue = row.maxValue;
-        SpinRangeFor(row.ctrlId, true, minValue, maxValue);
+        SpinRangeFor(row.ctrlId, sequencer, minValue, maxValue);
         if (row.spinWiden == 1) {
             --minValue;
             ++maxValue;

@@ -51,6 +51,9 @@ public:
 private:
     // Spinner range of a number field: the binding's limits with the page rules applied.
     void SpinRangeFor(int ctrlId, bool sequencerRules, int& minValue, int& maxValue);
+    // Gives the spinner of every number field its range: the ordinary pass skips the excluded
+    // fields, the sequencer pass takes only the sequencer page's fields and applies its rules.
+    void ApplySpinRangesOf(bool sequencer);
     // Gives item data to a list's entries by index and selects the entry holding the row's value
     // (entry 0 when none); alsoSelect names a second code that selects entry alsoIndex.
     void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1,
