@@ -30,13 +30,18 @@ int ControlTable::CtrlId2TblIndex(int ctrlId) {
     return index;
 }
 
-int ControlTable::ToCmdId(int ctrlId) {
-    int index = FindRow(ctrlId);
+ControlBinding* ControlTable::RowOrWarn(int ctrlId, const char* text) {
+    const int index = FindRow(ctrlId);
     if (index < 0) {
-        Warn(sink_, "Unexpected error occurred in ToCmdId().");
-        return -1;
+        Warn(sink_, text);
+        return nullptr;
     }
-    return rows_[static_cast<size_t>(index)].cmdId;
+    return &rows_[static_cast<size_t>(index)];
+}
+
+int ControlTable::ToCmdId(int ctrlId) {
+    const ControlBinding* row = RowOrWarn(ctrlId, "Unexpected error occurred in ToCmdId().");
+    return row != nullptr ? row->cmdId : -1;
 }
 
 int ControlTable::ToCtrlId(int cmdId) {
@@ -48,31 +53,20 @@ int ControlTable::ToCtrlId(int cmdId) {
 }
 
 int ControlTable::GetDataValue(int ctrlId) {
-    int index = FindRow(ctrlId);
-    if (index < 0) {
-        Warn(sink_, "Unexpected error occurred in GetDataValue().");
-        return -1;
-    }
-    return rows_[static_cast<size_t>(index)].dataValue;
+    const ControlBinding* row = RowOrWarn(ctrlId, "Unexpected error occurred in GetDataValue().");
+    return row != nullptr ? row->dataValue : -1;
 }
 
 int ControlTable::GetSentValue(int ctrlId) {
-    int index = FindRow(ctrlId);
-    if (index < 0) {
-        // Same text as GetDataValue: callers and users know this one.
-        Warn(sink_, "Unexpected error occurred in GetDataValue().");
-        return -1;
-    }
-    return rows_[static_cast<size_t>(index)].sentValue;
+    // Same text as GetDataValue: callers and users know this one.
+    const ControlBinding* row = RowOrWarn(ctrlId, "Unexpected error occurred in GetDataValue().");
+    return row != nullptr ? row->sentValue : -1;
 }
 
 bool ControlTable::SetDataValue(int ctrlId, int value) {
-    int index = FindRow(ctrlId);
-    if (index < 0) {
-        Warn(sink_, "Unexpected error occurred in SetDataValue().");
-        return false;
-    }
-    rows_[static_cast<size_t>(index)].dataValue = value;
+    ControlBinding* row = RowOrWarn(ctrlId, "Unexpected error occurred in SetDataValue().");
+    if (row == nullptr) return false;
+    row->dataValue = value;
     return true;
 }
 

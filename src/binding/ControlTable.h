@@ -59,6 +59,9 @@ public:
     bool IsChanged(int index) const { return rows_[index].dataValue != rows_[index].sentValue; }
 
 private:
+    // The row of ctrlId, or nullptr after the warning text.
+    ControlBinding* RowOrWarn(int ctrlId, const char* text);
+
     MessageSink& sink_;
     std::vector<ControlBinding> rows_;
     bool readableCounted_ = false;
