@@ -255,24 +255,22 @@ void ControlModel::SetSelection(int id, int index) {
 }
 
 void ControlModel::SetChecked(int id, bool checked) {
-    ControlState* state = Find(id);
-    if (state == nullptr || state->checked == checked) return;
-    state->checked = checked;
-    Notify(id, ControlChange::Checked);
+    SetFlag(id, &ControlState::checked, checked, ControlChange::Checked);
 }
 
 void ControlModel::SetEnabled(int id, bool enabled) {
-    ControlState* state = Find(id);
-    if (state == nullptr || state->enabled == enabled) return;
-    state->enabled = enabled;
-    Notify(id, ControlChange::Enabled);
+    SetFlag(id, &ControlState::enabled, enabled, ControlChange::Enabled);
 }
 
 void ControlModel::SetVisible(int id, bool visible) {
+    SetFlag(id, &ControlState::visible, visible, ControlChange::Visible);
+}
+
+void ControlModel::SetFlag(int id, bool ControlState::*flag, bool value, ControlChange what) {
     ControlState* state = Find(id);
-    if (state == nullptr || state->visible == visible) return;
-    state->visible = visible;
-    Notify(id, ControlChange::Visible);
+    if (state == nullptr || state->*flag == value) return;
+    state->*flag = value;
+    Notify(id, what);
 }
 
 void ControlModel::SetDropDownOpen(int id, bool open) {

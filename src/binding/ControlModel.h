@@ -88,6 +88,8 @@ public:
 
 private:
     void Notify(int id, ControlChange what);
+    // Sets one yes/no aspect of a control and notifies what only when it changed.
+    void SetFlag(int id, bool ControlState::*flag, bool value, ControlChange what);
     // An edit field's spinner keeps the field's text as its position whenever that text is a
     // whole number inside the spinner's range (how an up-down control follows its buddy).
     void SyncSpinnerToBuddy(const ControlState& edit);
