@@ -90,6 +90,21 @@ AppOptions CZadiZavuApp::ParseArguments(const QStringList& arguments) {
     return options;
 }
 
+int CZadiZavuApp::RunMainWindow(CZadiZavuDlg& window, const std::function<void()>& started) {
+    bool closed = false;
+    const QMetaObject::Connection seen =
+        QObject::connect(&window, &CZadiZavuDlg::Closed, qApp, [&closed] { closed = true; });
+    // Queued: the loop ends after the close has finished.
+    const QMetaObject::Connection quit = QObject::connect(
+        &window, &CZadiZavuDlg::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.InitDialog();
+    if (started) started();
+    const int result = closed ? 0 : QApplication::exec();
+    QObject::disconnect(seen);
+    QObject::disconnect(quit);
+    return result;
+}
+
 int CZadiZavuApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zadizavu"));
@@ -149,19 +164,16 @@ int CZadiZavuApp::Run(int argc, char** argv) {
         }
         CZadiZavuDlg window(core);
         sink.SetDefaultOwner(&window);
-        QObject::connect(&window, &CZadiZavuDlg::Closed, &app, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
         if (const QScreen* screen = QApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             window.resize(std::min(1300, area.width() - 16), std::min(720, area.height() - 48));
         }
-        window.InitDialog();
         std::unique_ptr<ScreenshotTaker> shots;
-        if (!options.screenshotDir.isEmpty()) {
+        result = RunMainWindow(window, [&] {
+            if (options.screenshotDir.isEmpty()) return;
             shots = std::make_unique<ScreenshotTaker>(window, options.screenshotDir);
             QTimer::singleShot(300, shots.get(), &ScreenshotTaker::Run);
-        }
-        result = app.exec();
+        });
         if (shots && !shots->Succeeded()) result = 1;
     }
     return result;

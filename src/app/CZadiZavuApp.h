@@ -2,10 +2,13 @@
 // The application: reads the command line, builds the process-wide objects, runs the main
 // window until the user leaves and lets everything store its settings on the way out.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace zz {
+
+class CZadiZavuDlg;
 
 struct AppOptions {
     bool simulate = false;
@@ -26,6 +29,11 @@ public:
     static QString Usage();
 
     int Run(int argc, char** argv);
+
+    // Initialises the window and runs the event loop until the window closes. A window closed
+    // while it was still starting up (during the first read) ends the run at once: the event
+    // loop would never hear of it. started runs after the initialisation, before the loop.
+    static int RunMainWindow(CZadiZavuDlg& window, const std::function<void()>& started = {});
 };
 
 }  // namespace zz

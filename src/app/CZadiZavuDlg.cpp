@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "app/ZzComboBox.h"
 #include "app/ZzLineEdit.h"
 #include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
 #include "dialogs/ProgressWindow.h"
 #include "resources/Inventory.h"
 
@@ -33,6 +35,11 @@ const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz 
 const char* const kExitCaption = "Confirm";
 const char* const kTitle = "QR-880X-SLK Control Tool";
 const char* const kVersion = "0.05";
+const char* const kInvalidArea = "Selected invalid area !";
+const char* const kStoreCompleted = "Completed saving current setting data !";
+// Loading an area is an ordinary write; storing one writes the whole flash area.
+constexpr int kLoadAreaTimeoutMs = 2500;
+constexpr int kStoreAreaTimeoutMs = 8000;
 
 bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -212,9 +219,51 @@ void CZadiZavuDlg::OnMenuCommand(int commandId) {
     switch (commandId) {
         case kCmdExit: ExitRequest(); break;
         case kCmdReload: reloader_->ReloadAll(); break;
+        case kCmdLoadSettings: LoadSettings(); break;
+        case kCmdStoreSettings: StoreSettings(); break;
         case kCmdOpenCommunication: comm_->ShowWindow(); break;
         default: break;  // the dialog behind the item is not part of this window
     }
+}
+
+std::optional<int> CZadiZavuDlg::ChooseFlashArea(int mode) {
+    if (flashChooser_) return flashChooser_(mode);
+    // A plain list with the flash-area dialog's entries and texts.
+    QStringList items;
+    if (mode == kFlashLoad || core_.factoryMode.IsOn()) items << QStringLiteral("Factory");
+    items << QStringLiteral("User 1") << QStringLiteral("User 2") << QStringLiteral("User 3");
+    const bool store = mode == kFlashStore;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        this, store ? QStringLiteral("Store setting data") : QStringLiteral("Load setting data"),
+        store ? QStringLiteral("Select the flash memory area to save setting data")
+              : QStringLiteral("Select the flash memory area to load setting data"),
+        items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    const QStringList areas = {QStringLiteral("Factory"), QStringLiteral("User 1"),
+                               QStringLiteral("User 2"), QStringLiteral("User 3")};
+    return static_cast<int>(areas.indexOf(chosen));  // -1 for any other text
+}
+
+void CZadiZavuDlg::LoadSettings() {
+    const std::optional<int> area = ChooseFlashArea(kFlashLoad);
+    if (!area) return;
+    state_.flashArea = *area;
+    // A failed write is reported by the engine; the pages keep what they show.
+    if (core_.command.SetValue(CommandTable::kLD, *area, kLoadAreaTimeoutMs)) reloader_->ReloadAll();
+}
+
+void CZadiZavuDlg::StoreSettings() {
+    const std::optional<int> area = ChooseFlashArea(kFlashStore);
+    if (!area) return;
+    state_.flashArea = *area;
+    if (*area < 0 || *area > 3) {
+        core_.Sink().Show(kInvalidArea, "", MsgIcon::Error);
+        return;
+    }
+    const int command = *area == 0 ? CommandTable::kSA00 : CommandTable::kSA;
+    if (core_.command.SetValue(command, *area, kStoreAreaTimeoutMs))
+        core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
 }
 
 void CZadiZavuDlg::InitDialog() {
@@ -246,8 +295,8 @@ void CZadiZavuDlg::InitDialog() {
     if (state_.changedDuringStartUp) state_.connected = true;
     // 13.
     ApplyControlMode();
-    // 14. The first control of the shown page takes the focus.
-    if (!pages_.empty()) pages_.front()->setFocus();
+    // 14. The focus goes where the toolkit puts it in a new window: the first control, the tabs.
+    tabBar_->setFocus();
 }
 
 bool CZadiZavuDlg::ConnectAtStart() {
@@ -407,6 +456,9 @@ bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
     AdvanceKeySequence(key);
     const int k = key->key();
     if (!IsEnter(k) && k != Qt::Key_Escape) return false;
+    // The menu bar in keyboard mode (after Alt) is a menu, not part of the dialog: Escape
+    // leaves it and Enter opens the highlighted menu.
+    if (qobject_cast<QMenuBar*>(receiver)) return false;
 
     ZzComboBox* list = ListOf(receiver);
     const bool listOpen = list && list->DropDownOpen();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/CommunicationDialogLink.h"
@@ -86,6 +87,17 @@ public:
     // Menu actions that later dialogs provide; unset ones do nothing.
     void SetMenuHandler(int commandId, std::function<void()> handler);
 
+    // The flash area chooser behind "&Load settings" and "&Store settings": asked with the mode
+    // (kFlashStore or kFlashLoad), it gives the chosen area, or nothing when the user cancels.
+    // Until the real dialog is set, a plain list box stands in for it.
+    enum FlashMode : int { kFlashStore = 0, kFlashLoad = 1 };
+    using FlashAreaChooser = std::function<std::optional<int>(int mode)>;
+    void SetFlashAreaChooser(FlashAreaChooser chooser) { flashChooser_ = std::move(chooser); }
+    // The two menu commands: choose an area, then load it into the camera and read everything
+    // again, or store the camera's settings into it.
+    void LoadSettings();
+    void StoreSettings();
+
     // COnlineStatusUpdater
     void SetStripPicture(int pictureId) override;
     // LockableWindow
@@ -131,6 +143,7 @@ private:
     void AdvanceKeySequence(QKeyEvent* key);
     void TakeDropDownEntry(ZzComboBox* list, QWidget* receiver);
     bool BelongsToMe(QWidget* widget) const;
+    std::optional<int> ChooseFlashArea(int mode);
 
     Core& core_;
     PageHookSet hookSet_;
@@ -147,6 +160,7 @@ private:
     std::unique_ptr<CommunicationDialogLink> commStandIn_;
     CommunicationDialogLink* comm_ = nullptr;
     std::map<int, std::function<void()>> menuHandlers_;
+    FlashAreaChooser flashChooser_;
 
     ModelViewBinder* binder_ = nullptr;
     QTabBar* tabBar_ = nullptr;

@@ -51,9 +51,10 @@ void ScreenshotTaker::Run() {
     }
     Core& core = window_.GetCore();
     const int mode = core.factoryMode.Value();
-    // User tabs first, then the factory tab with the factory mode on for the moment.
+    // User tabs first, then the factory tab with the factory mode on for the moment; the menu
+    // follows the mode as it does for the user.
     core.factoryMode.Set(0);
-    window_.LayoutTabs();
+    window_.ApplyControlMode();
     QTabBar* tabs = window_.TabBar();
     int number = 1;
     for (int i = 0; i < tabs->count(); ++i) {
@@ -61,7 +62,7 @@ void ScreenshotTaker::Run() {
         ok_ = GrabCurrentTab(number++) && ok_;
     }
     core.factoryMode.Set(1);
-    window_.LayoutTabs();
+    window_.ApplyControlMode();
     for (int i = 0; i < tabs->count(); ++i) {
         const int page = tabs->tabData(i).toInt();
         if (!window_.Pages()[page]->FactoryOnly()) continue;
@@ -69,7 +70,7 @@ void ScreenshotTaker::Run() {
         ok_ = GrabCurrentTab(number++) && ok_;
     }
     core.factoryMode.Set(mode);
-    window_.LayoutTabs();
+    window_.ApplyControlMode();
     window_.CloseWithoutAsking();
 }
 

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ public:
         window = std::make_unique<CZadiZavuDlg>(*core);
         // No one-second hold per transfer in tests.
         window->Progress().SetHoldFunction([](int) {});
+        if (beforeInit) beforeInit(*window);
         window->InitDialog();
         QCoreApplication::processEvents();
     }
@@ -59,6 +61,9 @@ public:
                                               [&](const RecordedMessage& m) { return m.text == text; }));
     }
     const std::string& SettingsPath() const { return settingsPath_; }
+
+    // Runs between the window's construction and its initialisation (companions join here).
+    std::function<void(CZadiZavuDlg&)> beforeInit;
 
     RecordingMessageSink sink;
     QtEventPump pump;

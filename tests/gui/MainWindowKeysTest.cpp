@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -187,6 +188,34 @@ TEST_F(MainWindowKeys, EscapeInAnOpenDropDownTakesTheEntryAsEnterWould) {
     EXPECT_EQ(world.core->table.GetDataValue(1352), 1);
     EXPECT_FALSE(world.Received().empty()) << "the choice was written";
     EXPECT_TRUE(world.sink.messages.empty()) << "no exit question";
+    EXPECT_TRUE(world.window->isVisible());
+}
+
+TEST_F(MainWindowKeys, EnterInAnOpenDropDownTakesTheHighlightedEntry) {
+    ZzComboBox* overlap = List(1352);  // "Off", "ReadOut"
+    ASSERT_EQ(overlap->currentIndex(), 0);
+    overlap->showPopup();
+    ASSERT_TRUE(overlap->DropDownOpen());
+    QAbstractItemView* view = overlap->view();
+    view->setCurrentIndex(view->model()->index(1, 0));
+
+    QTest::keyClick(view, Qt::Key_Return);
+
+    EXPECT_FALSE(overlap->DropDownOpen());
+    EXPECT_EQ(overlap->currentIndex(), 1);
+    EXPECT_EQ(world.core->table.GetDataValue(1352), 1);
+    EXPECT_FALSE(world.Received().empty()) << "the choice was written";
+    EXPECT_TRUE(world.sink.messages.empty());
+    EXPECT_TRUE(world.window->isVisible());
+}
+
+TEST_F(MainWindowKeys, EscapeLeavesTheMenuBarWithoutTheExitQuestion) {
+    QMenuBar* bar = world.window->menuBar();
+    // Alt alone puts the menu bar into keyboard mode; Escape leaves it again.
+    QTest::keyClick(world.window->TabBar(), Qt::Key_Alt);
+    if (!bar->hasFocus()) bar->setFocus(Qt::MenuBarFocusReason);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(world.sink.messages.empty());
     EXPECT_TRUE(world.window->isVisible());
 }
 

@@ -9,9 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "GuiWorld.h"
+#include "app/CZadiZavuApp.h"
 
 namespace zz::test {
 namespace {
@@ -137,6 +143,105 @@ TEST(StartUp, AfterACrashTheComPortIsUsedWhateverModeWasStored) {
     ASSERT_EQ(world.core->channel.Mode(), kModeCl2001);
     world.window = std::make_unique<CZadiZavuDlg>(*world.core);
     EXPECT_EQ(world.core->channel.Mode(), kModeCom) << "set before anything opens the channel";
+}
+
+// The communication dialog as the main window sees it: what was asked of it, in order.
+class RecordingCommunicationLink : public CommunicationDialogLink {
+public:
+    explicit RecordingCommunicationLink(const Core& core) : core_(core) {}
+    void CreateWindow() override { calls.push_back("create"); }
+    void ShowWindow() override { calls.push_back("show"); }
+    void UpdateFactoryControls() override {
+        calls.push_back("factory " + std::to_string(core_.factoryMode.Value()));
+    }
+    std::vector<std::string> calls;
+
+private:
+    const Core& core_;
+};
+
+TEST(StartUp, TheCommunicationDialogIsCreatedShownAndFollowsTheControlMode) {
+    GuiWorld world;
+    std::unique_ptr<RecordingCommunicationLink> link;
+    world.beforeInit = [&](CZadiZavuDlg& window) {
+        link = std::make_unique<RecordingCommunicationLink>(*world.core);
+        window.SetCommunicationDialog(link.get());
+    };
+    world.StartSimulated(0, 0);
+    EXPECT_EQ(link->calls, (std::vector<std::string>{"create", "show", "factory 0"}));
+
+    // The hidden key sequence and the Help menu reach it as well.
+    link->calls.clear();
+    QTest::keyClick(world.window->TabBar(), Qt::Key_F12, Qt::ShiftModifier | Qt::ControlModifier);
+    for (char c : world.core->settings.FactoryAccessCode())
+        QTest::keyClick(world.window->TabBar(), static_cast<Qt::Key>(c));
+    world.window->MenuAction(CZadiZavuDlg::kCmdOpenCommunication)->trigger();
+    EXPECT_EQ(link->calls, (std::vector<std::string>{"factory 1", "show"}));
+    world.Stop();
+}
+
+TEST(StartUp, TheTabsHaveTheFocusSoEscapeAsksAtOnce) {
+    GuiWorld world;
+    world.StartSimulated(0, 0);
+    EXPECT_EQ(world.window->focusWidget(), world.window->TabBar());
+    world.sink.answers.push_back(MsgAnswer::No);
+    QTest::keyClick(world.window->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(world.CountMessages("Are you sure to terminate the Rarari Radeviz Oded ?"), 1);
+    EXPECT_TRUE(world.window->isVisible());
+}
+
+TEST(StartUp, ClosingTheWindowEndsTheRunAlsoDuringTheFirstRead) {
+    for (const bool duringStartUp : {true, false}) {
+        GuiWorld world;
+        world.camera = std::make_unique<sim::SimulatedPort>(0);
+        world.core = std::make_unique<Core>(world.SettingsPath(), world.sink, world.pump);
+        world.core->channel.SetDeviceOverride(world.camera->DevicePath());
+        world.core->channel.SetModeOnly(kModeCom);
+        world.window = std::make_unique<CZadiZavuDlg>(*world.core);
+        world.window->Progress().SetHoldFunction([](int) {});
+
+        bool started = false;
+        bool closedBeforeStart = false;
+        QTimer closer;  // the user clicks the close box and answers Yes
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            closedBeforeStart = !started;
+            world.window->close();
+        });
+        // A run that never ends is ended here, with a result the test refuses.
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        safety.start(10000);
+        if (duringStartUp) closer.start(0);  // fires while the first read dispatches messages
+
+        const int result = CZadiZavuApp::RunMainWindow(*world.window, [&] {
+            started = true;
+            if (!duringStartUp) closer.start(0);
+        });
+        EXPECT_EQ(result, 0) << (duringStartUp ? "closed during the start-up" : "closed later");
+        EXPECT_EQ(closedBeforeStart, duringStartUp);
+        EXPECT_FALSE(world.window->isVisible());
+        EXPECT_EQ(world.CountMessages("Are you sure to terminate the Rarari Radeviz Oded ?"), 1);
+    }
+}
+
+// The stored number of a value, read from the file itself (a second store would write to it).
+int StoredNumber(const std::string& path, const std::string& name) {
+    std::ifstream in(path);
+    std::string line;
+    const std::string key = "\"" + name + "\"=dword:";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return static_cast<int>(std::stoul(line.substr(key.size()), nullptr, 16));
+    return -1;
+}
+
+TEST(ShutDown, ARunThatDoesNotEndInOrderLeavesZero) {
+    GuiWorld world;
+    world.StartSimulated(0, 0);
+    EXPECT_EQ(StoredNumber(world.SettingsPath(), "Previous Application Shutdown Status"), 0);
+    world.Stop();
+    EXPECT_EQ(StoredNumber(world.SettingsPath(), "Previous Application Shutdown Status"), 1);
 }
 
 TEST(ShutDown, ClosesTheChannelAndStoresTheSettingsInOrder) {

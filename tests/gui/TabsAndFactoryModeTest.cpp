@@ -89,6 +89,24 @@ TEST(FactoryKeySequence, TogglesBothWaysAndReturnsToTheFirstPage) {
     EXPECT_TRUE(world.sink.messages.empty());
 }
 
+TEST(FactoryKeySequence, PendingChangesAreWrittenAndCommittedWithTheNewMode) {
+    GuiWorld world;
+    world.StartSimulated(0, 0);
+    world.camera->Camera().ClearTranscript();
+    // A value the table holds but has not written yet.
+    const int row = world.core->table.FindRow(1055);
+    ASSERT_GE(row, 0);
+    world.core->table.SetDataValue(1055, 222);
+    ASSERT_TRUE(world.core->table.IsChanged(row));
+
+    PressSequence(world.window->TabBar(), world.core->settings.FactoryAccessCode());
+    EXPECT_TRUE(world.ReceivedLine("FGA=222"));
+    EXPECT_EQ(world.camera->Camera().Value("FGA"), 222);
+    EXPECT_FALSE(world.core->table.IsChanged(row));
+    for (int i = 0; i < world.core->table.RowCount(); ++i)
+        EXPECT_FALSE(world.core->table.IsChanged(i)) << "row " << i;
+}
+
 TEST(FactoryKeySequence, AWrongLetterDisarms) {
     GuiWorld world;
     world.StartSimulated(0, 0);
