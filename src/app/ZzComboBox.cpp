@@ -1,5 +1,7 @@
 #include "app/ZzComboBox.h"
 
+#include <QAbstractItemView>
+
 namespace zz {
 
 ZzComboBox::ZzComboBox(int ctrlId, QWidget* parent) : QComboBox(parent), ctrlId_(ctrlId) {
@@ -9,6 +11,8 @@ ZzComboBox::ZzComboBox(int ctrlId, QWidget* parent) : QComboBox(parent), ctrlId_
 
 void ZzComboBox::showPopup() {
     QComboBox::showPopup();
+    // A list without entries has no drop-down part to open.
+    if (open_ || !view() || !view()->isVisible()) return;
     open_ = true;
     emit DropDownChanged(ctrlId_, true);
 }

@@ -219,6 +219,24 @@ TEST_F(MainWindowKeys, EscapeLeavesTheMenuBarWithoutTheExitQuestion) {
     EXPECT_TRUE(world.window->isVisible());
 }
 
+TEST_F(MainWindowKeys, TheDropDownStateFollowsThePopupHoweverItCloses) {
+    ZzComboBox* overlap = List(1352);
+    // Closed by a click outside it.
+    overlap->showPopup();
+    ASSERT_TRUE(overlap->DropDownOpen());
+    QWidget* popup = overlap->view()->window();
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+    if (popup->isVisible()) popup->close();
+    EXPECT_FALSE(overlap->DropDownOpen());
+    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+
+    // A list without entries has no drop-down part to open.
+    world.window->Model().ClearEntries(1352);
+    overlap->showPopup();
+    EXPECT_FALSE(overlap->DropDownOpen());
+    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+}
+
 TEST_F(MainWindowKeys, EscapeOnAClosedListDoesNothing) {
     ZzComboBox* overlap = List(1352);
     QTest::keyClick(overlap, Qt::Key_Escape);
