@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -32,7 +31,7 @@ int64_t MsSince(Clock::time_point start) {
 // An engine on a simulated Camera Link port whose camera can be given faults. Arm() re-opens
 // the port under a configuration with the faults; the camera keeps its settings across it.
 class ClFaultWorld {
-public:
+  public:
     explicit ClFaultWorld(Link link) : link_(link), w(link) {}
 
     void Arm(const std::string& faultKeys) {
@@ -63,7 +62,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static std::string ReadText(const std::filesystem::path& path) {
         std::ifstream in(path);
         std::stringstream s;
@@ -76,10 +75,10 @@ private:
     std::filesystem::path tracePath_ = dir_.Path() / "trace.txt";
     ScopedEnv trace_{sim::cl::kTraceEnv, tracePath_.string()};
 
-public:
+  public:
     EngineWorld w;
 
-private:
+  private:
     std::unique_ptr<ScopedEnv> ports_;  // restored before w restores its own configuration
 };
 
@@ -94,12 +93,16 @@ void ExpectOneMessage(const RecordingMessageSink& sink, const std::string& text,
 // ----- One request per row -------------------------------------------------------------------
 
 enum class State { kOnline, kOffline, kUnchanged };
+// QueryValue; SetValue (of 5); QueryText of "GA?" with reportOffline 1 or 0.
+enum class Request { kQuery, kSet, kQueryTextReporting, kQueryTextQuiet };
 
 struct Row {
     const char* name;
     const char* faults;  // fault keys of the port
     int presetGain;      // GA set before the faults are armed; -1: none
-    std::function<bool(Command&)> request;
+    Request request;
+    int commandId;
+    int timeoutMs;
     bool result;
     const char* message;  // "" for none; a leading '*' matches the end of the text only
     const char* caption;
@@ -108,38 +111,48 @@ struct Row {
     int minMs, maxMs;     // how long the request takes
 };
 
+constexpr int kGA = CommandTable::kGA;
+
+// clang-format off
 const Row kRows[] = {
-    {"NoReplyToQuery", ";fault=silence:GA", -1,
-     [](Command& c) { int32_t v = -1; return c.QueryValue(CommandTable::kGA, 1000, v); }, false,
-     "", "", State::kOffline, "GA?\\r\\n = 0", 950, 2500},
-    {"NoReplyToSet", ";fault=silence:GA", -1,
-     [](Command& c) { return c.SetValue(CommandTable::kGA, 5, 1000); }, false, "", "",
-     State::kOffline, "GA=5\\r\\n = 0", 950, 2500},
-    {"NoReplyToQueryTextReportingOffline", ";fault=silence:GA", -1,
-     [](Command& c) { int32_t v = -1; return c.QueryText("GA?\r\n", 1000, true, v); }, false, "",
-     "", State::kOffline, "GA?\\r\\n = 0", 950, 2500},
-    {"NoReplyToQueryTextNotReportingOffline", ";fault=silence:GA", -1,
-     [](Command& c) { int32_t v = -1; return c.QueryText("GA?\r\n", 1000, false, v); }, false,
-     "", "", State::kUnchanged, "GA?\\r\\n = 0", 950, 2500},
-    {"ReplyNamesAnotherMnemonic", ";fault=wrong:GA:HB", 3,
-     [](Command& c) { int32_t v = -1; return c.QueryValue(CommandTable::kGA, 2500, v); }, false,
-     "HB=3 for GA?", "Communication Error<1>", State::kUnchanged, "GA?\\r\\n = 0", 0, 2000},
-    {"ReplyDoesNotParse", ";fault=garbage:GA", -1,
-     [](Command& c) { int32_t v = -1; return c.QueryValue(CommandTable::kGA, 2500, v); }, false,
-     "* for GA?", "Communication Error<1>", State::kUnchanged, "GA?\\r\\n = 0", 0, 2000},
-    {"CompleteInLowerCase", ";fault=error:GA:complete", -1,
-     [](Command& c) { return c.SetValue(CommandTable::kGA, 5, 1000); }, true, "", "",
-     State::kOnline, "GA=5\\r\\n = 0", 0, 900},
-    {"ErrorReplyToSet", ";fault=error:GA:ERROR", -1,
-     [](Command& c) { return c.SetValue(CommandTable::kGA, 5, 1000); }, false, "ERROR",
-     "Communication Error<2>", State::kOnline, "GA=5\\r\\n = 0", 0, 900},
-    {"UnassignedIdSendsNothing", "", -1,
-     [](Command& c) { int32_t v = -1; return c.QueryValue(kUnassigned, 2500, v); }, false, "", "",
-     State::kUnchanged, "", 0, 100},
+    {"NoReplyToQuery", ";fault=silence:GA", -1, Request::kQuery, kGA, 1000,
+     false, "", "", State::kOffline, "GA?\\r\\n = 0", 950, 2500},
+    {"NoReplyToSet", ";fault=silence:GA", -1, Request::kSet, kGA, 1000,
+     false, "", "", State::kOffline, "GA=5\\r\\n = 0", 950, 2500},
+    {"NoReplyToQueryTextReportingOffline", ";fault=silence:GA", -1, Request::kQueryTextReporting,
+     kGA, 1000, false, "", "", State::kOffline, "GA?\\r\\n = 0", 950, 2500},
+    {"NoReplyToQueryTextNotReportingOffline", ";fault=silence:GA", -1, Request::kQueryTextQuiet,
+     kGA, 1000, false, "", "", State::kUnchanged, "GA?\\r\\n = 0", 950, 2500},
+    {"ReplyNamesAnotherMnemonic", ";fault=wrong:GA:HB", 3, Request::kQuery, kGA, 2500,
+     false, "HB=3 for GA?", "Communication Error<1>", State::kUnchanged, "GA?\\r\\n = 0", 0, 2000},
+    {"ReplyDoesNotParse", ";fault=garbage:GA", -1, Request::kQuery, kGA, 2500,
+     false, "* for GA?", "Communication Error<1>", State::kUnchanged, "GA?\\r\\n = 0", 0, 2000},
+    {"CompleteInLowerCase", ";fault=error:GA:complete", -1, Request::kSet, kGA, 1000,
+     true, "", "", State::kOnline, "GA=5\\r\\n = 0", 0, 900},
+    {"ErrorReplyToSet", ";fault=error:GA:ERROR", -1, Request::kSet, kGA, 1000,
+     false, "ERROR", "Communication Error<2>", State::kOnline, "GA=5\\r\\n = 0", 0, 900},
+    {"UnassignedIdSendsNothing", "", -1, Request::kQuery, kUnassigned, 2500,
+     false, "", "", State::kUnchanged, "", 0, 100},
 };
+// clang-format on
+
+bool Send(const Row& row, Command& command) {
+    int32_t value = -1;
+    switch (row.request) {
+        case Request::kQuery:
+            return command.QueryValue(row.commandId, row.timeoutMs, value);
+        case Request::kSet:
+            return command.SetValue(row.commandId, 5, row.timeoutMs);
+        case Request::kQueryTextReporting:
+            return command.QueryText("GA?\r\n", row.timeoutMs, true, value);
+        case Request::kQueryTextQuiet:
+            return command.QueryText("GA?\r\n", row.timeoutMs, false, value);
+    }
+    return false;
+}
 
 class CameraLinkFailureTableTest : public ::testing::TestWithParam<std::tuple<Link, Row>> {
-protected:
+  protected:
     ClFaultWorld f{std::get<0>(GetParam())};
     EngineWorld& w = f.w;
 };
@@ -148,7 +161,7 @@ TEST_P(CameraLinkFailureTableTest, Row) {
     const Row& row = std::get<1>(GetParam());
     ASSERT_TRUE(w.Opened());
     if (row.presetGain >= 0) {
-        ASSERT_TRUE(w.command.SetValue(CommandTable::kGA, row.presetGain, 2500));
+        ASSERT_TRUE(w.command.SetValue(kGA, row.presetGain, 2500));
     }
     f.Arm(row.faults);
     // Start from the opposite state, so that a change shows.
@@ -160,7 +173,7 @@ TEST_P(CameraLinkFailureTableTest, Row) {
     w.strip.pictures.clear();
 
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(row.request(w.command), row.result);
+    EXPECT_EQ(Send(row, w.command), row.result);
     const int64_t elapsed = MsSince(start);
     EXPECT_GE(elapsed, row.minMs);
     EXPECT_LE(elapsed, row.maxMs);
@@ -179,9 +192,15 @@ TEST_P(CameraLinkFailureTableTest, Row) {
         ExpectOneMessage(w.sink, message, row.caption);
     }
     switch (row.state) {
-        case State::kOnline: EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOnline}); break;
-        case State::kOffline: EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOffline}); break;
-        case State::kUnchanged: EXPECT_TRUE(w.strip.pictures.empty()); break;
+        case State::kOnline:
+            EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOnline});
+            break;
+        case State::kOffline:
+            EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOffline});
+            break;
+        case State::kUnchanged:
+            EXPECT_TRUE(w.strip.pictures.empty());
+            break;
     }
     const std::vector<std::string> written = f.Writes();
     if (*row.written) {
@@ -191,17 +210,18 @@ TEST_P(CameraLinkFailureTableTest, Row) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CameraLinkFailureTableTest,
-    ::testing::Combine(::testing::Values(Link::kCl11, Link::kCl2001), ::testing::ValuesIn(kRows)),
-    [](const ::testing::TestParamInfo<std::tuple<Link, Row>>& info) {
-        return std::string(LinkName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, CameraLinkFailureTableTest,
+                         ::testing::Combine(::testing::Values(Link::kCl11, Link::kCl2001),
+                                            ::testing::ValuesIn(kRows)),
+                         [](const ::testing::TestParamInfo<std::tuple<Link, Row>>& info) {
+                             return std::string(LinkName(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ----- Rows that need more than one request, and the library's timing faults -------------------
 
 class CameraLinkFaultTest : public ::testing::Test {
-protected:
+  protected:
     ClFaultWorld f{Link::kCl11};
     EngineWorld& w = f.w;
     void SetUp() override { ASSERT_TRUE(w.Opened()); }

@@ -24,14 +24,14 @@ int64_t MsSince(Clock::time_point start) {
 
 // libclallserial.so loaded from the build, its ports set by config for the object's lifetime.
 class SimCl11 {
-public:
+  public:
     explicit SimCl11(const std::string& config) : ports_(sim::cl::kConfigEnv, config) {
         const std::string path = (BuildDir() / "simcl" / "libclallserial.so").string();
-        loaded_ = lib_.Open(path) && lib_.Resolve("clSerialInit", init_) &&
-                  lib_.Resolve("clSerialClose", close_) && lib_.Resolve("clSerialRead", read_) &&
-                  lib_.Resolve("clSerialWrite", write_) && lib_.Resolve("clGetNumPorts", numPorts_) &&
-                  lib_.Resolve("clGetPortInfo", portInfo_) &&
-                  lib_.Resolve("clGetErrorText", errorText_);
+        loaded_ =
+            lib_.Open(path) && lib_.Resolve("clSerialInit", init_) &&
+            lib_.Resolve("clSerialClose", close_) && lib_.Resolve("clSerialRead", read_) &&
+            lib_.Resolve("clSerialWrite", write_) && lib_.Resolve("clGetNumPorts", numPorts_) &&
+            lib_.Resolve("clGetPortInfo", portInfo_) && lib_.Resolve("clGetErrorText", errorText_);
     }
     ~SimCl11() { Close(); }
     SimCl11(const SimCl11&) = delete;
@@ -97,7 +97,7 @@ public:
         return errorText_(code, text, &size) == kNoError ? text : "";
     }
 
-private:
+  private:
     ScopedEnv ports_;
     SharedLibrary lib_;
     bool loaded_ = false;
@@ -112,8 +112,9 @@ private:
 };
 
 TEST(SimClLibraryFaultTest, FaultKeysFollowThePortAndAnEntryWithABadFaultIsSkipped) {
-    SimCl11 cl("A:p0;fault=bogus:GA, A:p1;fault=silence:MD;fault=delay:VN:150 ,"
-               "A:p2 ; fault = error:MD:ERR Busy");
+    SimCl11 cl(
+        "A:p0;fault=bogus:GA, A:p1;fault=silence:MD;fault=delay:VN:150 ,"
+        "A:p2 ; fault = error:MD:ERR Busy");
     ASSERT_TRUE(cl.Loaded());
     EXPECT_EQ(cl.Ports(), (std::vector<std::string>{"A:p1", "A:p2"}));
 

@@ -145,9 +145,8 @@ CLINT32 SimClLibrary::GetNumPorts(CLUINT32* count) {
     return kNoError;
 }
 
-CLINT32 SimClLibrary::GetPortInfo(CLUINT32 index, CLINT8* manufacturer,
-                                  CLUINT32* manufacturerSize, CLINT8* portId,
-                                  CLUINT32* portIdSize, CLUINT32* version) {
+CLINT32 SimClLibrary::GetPortInfo(CLUINT32 index, CLINT8* manufacturer, CLUINT32* manufacturerSize,
+                                  CLINT8* portId, CLUINT32* portIdSize, CLUINT32* version) {
     std::lock_guard lock(mutex_);
     RefreshLocked();
     if (index >= ports_.size()) return kErrInvalidIndex;
@@ -198,8 +197,7 @@ CLINT32 SimClLibrary::GetNumSerialPorts(CLUINT32* count) {
     return kNoError;
 }
 
-CLINT32 SimClLibrary::GetSerialPortIdentifier(CLUINT32 index, CLINT8* identifier,
-                                              CLUINT32* size) {
+CLINT32 SimClLibrary::GetSerialPortIdentifier(CLUINT32 index, CLINT8* identifier, CLUINT32* size) {
     std::lock_guard lock(mutex_);
     RefreshLocked();
     const std::vector<Port*> view = ViewLocked();
@@ -398,16 +396,35 @@ CLINT32 SimClLibrary::GetNumBytesAvail(void* serialRef, CLUINT32* numBytes) {
 CLINT32 SimClLibrary::GetErrorText(CLINT32 errorCode, CLINT8* text, CLUINT32* textSize) {
     const char* message = nullptr;
     switch (errorCode) {
-        case kNoError: message = "No error"; break;
-        case kErrBufferTooSmall: message = "Buffer too small"; break;
-        case kErrManufacturerDoesNotExist: message = "Manufacturer does not exist"; break;
-        case kErrPortInUse: message = "Port in use"; break;
-        case kErrTimeout: message = "Time-out"; break;
-        case kErrInvalidIndex: message = "Invalid index"; break;
-        case kErrInvalidReference: message = "Invalid reference"; break;
-        case kErrBaudRateNotSupported: message = "Baud rate not supported"; break;
-        case kErrLineDown: message = "Line to the camera is down"; break;
-        default: return kErrErrorNotFound;
+        case kNoError:
+            message = "No error";
+            break;
+        case kErrBufferTooSmall:
+            message = "Buffer too small";
+            break;
+        case kErrManufacturerDoesNotExist:
+            message = "Manufacturer does not exist";
+            break;
+        case kErrPortInUse:
+            message = "Port in use";
+            break;
+        case kErrTimeout:
+            message = "Time-out";
+            break;
+        case kErrInvalidIndex:
+            message = "Invalid index";
+            break;
+        case kErrInvalidReference:
+            message = "Invalid reference";
+            break;
+        case kErrBaudRateNotSupported:
+            message = "Baud rate not supported";
+            break;
+        case kErrLineDown:
+            message = "Line to the camera is down";
+            break;
+        default:
+            return kErrErrorNotFound;
     }
     return CopyText(message, text, textSize);
 }
