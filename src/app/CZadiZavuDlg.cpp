@@ -437,6 +437,9 @@ void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
             keyPosition_ = 0;
             core_.factoryMode.Toggle();
             ApplyControlMode();
+            // The factory rows are read only in factory mode: re-read, so the factory page shows
+            // the camera's values rather than the table's defaults.
+            if (state_.connected) reloader_->ReloadAll();
         }
         return;
     }

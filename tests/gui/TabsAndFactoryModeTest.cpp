@@ -1,6 +1,8 @@
 // The tab layout by control mode, the hidden key sequence and the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 
 #include "GuiWorld.h"
 #include "app/CTabSheetDialog.h"
+#include "binding/SettingsReloader.h"
 
 namespace zz::test {
 namespace {
@@ -105,6 +108,26 @@ TEST(FactoryKeySequence, PendingChangesAreWrittenAndCommittedWithTheNewMode) {
     EXPECT_FALSE(world.core->table.IsChanged(row));
     for (int i = 0; i < world.core->table.RowCount(); ++i)
         EXPECT_FALSE(world.core->table.IsChanged(i)) << "row " << i;
+}
+
+TEST(FactoryKeySequence, EnteringFactoryModeReadsTheFactoryRows) {
+    GuiWorld world;
+    world.StartSimulated(0, 0);
+    const auto count = [&](const char* line) {
+        const auto lines = world.camera->Camera().ReceivedLines();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    // FCBDRT (1422) is a factory row: the read pass asks for it only in factory mode (the baud
+    // list asks in both modes).
+    world.camera->Camera().ClearTranscript();
+    world.window->Reloader().ReloadAll();
+    const auto userModeReads = count("FCBDRT?");
+
+    world.camera->Camera().ClearTranscript();
+    PressSequence(world.window->TabBar(), world.core->settings.FactoryAccessCode());
+    ASSERT_EQ(world.core->factoryMode.Value(), 1);
+    EXPECT_EQ(count("MD?"), 1) << "a reload follows the toggle";
+    EXPECT_EQ(count("FCBDRT?"), userModeReads + 1);
 }
 
 TEST(FactoryKeySequence, AWrongLetterDisarms) {
