@@ -50,13 +50,17 @@ int CameraLinkLists::BaudEntryForCode(int code) {
 
 void CameraLinkLists::Refill() {
     for (const FormatList& list : FormatLists()) {
+        const ControlState* control = model_.Find(list.ctrlId);
+        const int previous = control != nullptr ? control->selection : -1;
         model_.ClearEntries(list.ctrlId);
         for (const Entry& entry : list.entries) model_.AddEntry(list.ctrlId, entry.text, entry.code);
         int32_t reply = 0;
         const int cmdId = CommandTable::FindByMnemonic(list.mnemonic);
-        if (core_.command.QueryValue(cmdId, kFormatQueryTimeoutMs, reply)) {
-            model_.SetSelection(list.ctrlId, reply - list.firstCode);
-        }
+        // Without an answer the list keeps showing what it showed; its entries are the same.
+        const int entry = core_.command.QueryValue(cmdId, kFormatQueryTimeoutMs, reply)
+                              ? reply - list.firstCode
+                              : previous;
+        model_.SetSelection(list.ctrlId, entry);
     }
 }
 

@@ -15,7 +15,7 @@ public:
     CameraLinkLists(Core& core, ControlModel& model) : core_(core), model_(model) {}
 
     // Empties and refills 1407, 5129, 2573 and 1354 and selects what the camera reports; a list
-    // whose query fails is left without a selection.
+    // whose query fails keeps the entry it had selected.
     void Refill();
     // List 1422: the five base rates plus what SBDRT allows, then the entry of FCBDRT.
     void FillBaudList();

@@ -63,6 +63,17 @@ public:
     }
 };
 
+// Counts the "dispatch pending messages" calls of long passes; onDispatch runs inside each.
+class CountingEventPump : public EventPump {
+public:
+    void DispatchPending() override {
+        ++count;
+        if (onDispatch) onDispatch();
+    }
+    int count = 0;
+    std::function<void()> onDispatch;
+};
+
 class BindingFixture : public ::testing::Test {
 protected:
     ~BindingFixture() override {
@@ -119,7 +130,7 @@ protected:
     }
 
     RecordingMessageSink sink;
-    NullEventPump pump;
+    CountingEventPump pump;
     RecordingHooks hooks;
     std::vector<int> holds;
     std::filesystem::path dir;

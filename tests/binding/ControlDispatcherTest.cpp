@@ -181,6 +181,8 @@ TEST_F(DispatcherTest, ListValueIsTheItemDataOrTheIndexWhereTheDataIsZero) {
         EXPECT_EQ(Dispatcher().GetControlValue(id), id == 1352 ? 1 : 0) << id;
         Model().SetSelection(id, 0);
         EXPECT_EQ(Dispatcher().GetControlValue(id), 7) << id;
+        Model().SetSelection(id, -1);
+        EXPECT_EQ(Dispatcher().GetControlValue(id), -1) << id;  // nothing selected
     }
 }
 
@@ -261,6 +263,92 @@ TEST_F(DispatcherTest, FailedFirstWriteStopsTheFlushAndStillCommits) {
     EXPECT_FALSE(Table().IsChanged(Table().FindRow(1366)));
     EXPECT_EQ(Control(1055).text, "300");  // the user's value stays
     EXPECT_TRUE(sink.Contains("ERROR"));
+}
+
+TEST_F(DispatcherTest, FlushWritesEveryChangedRowInTableOrderAndShowsTheReadBack) {
+    ASSERT_TRUE(Table().SetDataValue(1370, 200));  // AGCGI, after AGCGA in the table
+    ASSERT_TRUE(Table().SetDataValue(1055, 300));  // FGA, before it
+    EXPECT_TRUE(Type(1369, "500"));
+    EXPECT_EQ(Sent(), (Lines{"FGA=300", "FGA?", "AGCGA=500", "AGCGA?", "AGCGI=200", "AGCGI?"}));
+    EXPECT_EQ(Control(1055).text, "300");
+    EXPECT_EQ(Control(1370).text, "200");
+    for (int id : {1055, 1369, 1370}) EXPECT_FALSE(Table().IsChanged(Table().FindRow(id))) << id;
+}
+
+TEST_F(DispatcherTest, ReadBackShowsWhatTheCameraAccepted) {
+    Pick(2539, 1);  // gain auto "Once": the camera runs it and reports "Off" again
+    EXPECT_EQ(Sent(), (Lines{"AGC=1", "AGC?"}));
+    EXPECT_EQ(Table().GetDataValue(2539), 0);
+    EXPECT_EQ(Table().GetSentValue(2539), 0);
+    EXPECT_EQ(Control(2539).selection, 0);
+}
+
+TEST_F(DispatcherTest, SequencerEntryFieldsTakeTheirStepRulesAndStayStaged) {
+    const struct {
+        int field;
+        std::string typed;
+        int binningH, binningV;  // selected entries of 2797 and 2798 ("1" is 0)
+        bool individualGain;
+        std::string shown;
+    } cases[] = {
+        {2787, "1001", 0, 0, false, "1000"},  // height: down to even
+        {2791, "7", 0, 0, false, "6"},        // offset Y: down to even
+        {2789, "1004", 0, 0, false, "992"},   // offset X: a multiple of 16 without binning
+        {2789, "1004", 1, 0, false, "1000"},  // and of 8 with the entry's horizontal binning
+        {2793, "300", 0, 0, true, "100"},     // analog all while individual gain is on
+        {2793, "300", 0, 0, false, "300"},
+        {2918, "300", 0, 0, false, "100"},    // analog green while it is off
+        {2918, "300", 0, 0, true, "300"},
+        {2795, "1", 0, 1, false, "3"},        // exposure: at least 3 with either binning 2
+        {2914, "2", 1, 0, false, "3"},
+        {2912, "0", 0, 0, false, "1"},        // else at least 1
+    };
+    for (const auto& c : cases) {
+        Model().SetSelection(2797, c.binningH);
+        Model().SetSelection(2798, c.binningV);
+        Model().SetSelection(2542, c.individualGain ? 1 : 0);
+        Reloader().ApplySpinRanges();
+        const int before = Table().GetDataValue(c.field);
+        EXPECT_FALSE(Type(c.field, c.typed)) << c.field << " " << c.typed;
+        EXPECT_EQ(Control(c.field).text, c.shown) << c.field << " " << c.typed;
+        EXPECT_EQ(Table().GetDataValue(c.field), before) << c.field;
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(DispatcherTest, RadioGroupValueIsThePlaceOfTheCheckedButtonFromItsLeader) {
+    // No page carries radio buttons; a page of them keyed by TO's row shows the generic path.
+    auto radio = [](int id, bool leads) {
+        ControlSpec spec;
+        spec.id = id;
+        spec.cls = ControlClass::Radio;
+        spec.radioGroupStart = leads;
+        return spec;
+    };
+    PageSpec page;
+    page.dialogId = 112;
+    page.controls = {radio(9010, false),  // no leader in front of it
+                     radio(1352, true), radio(9001, false), radio(9002, false), radio(9003, true)};
+    ControlModel model({page});
+    ControlDispatcher dispatcher(*core, model, session->state, hooks);
+
+    model.SetChecked(9001, true);  // the click checks the button itself
+    dispatcher.DispatchControlEvent({ControlEventKind::RadioClick, 9001});
+    EXPECT_EQ(Sent(), (Lines{"TO=1", "TO?"}));
+    EXPECT_EQ(Table().GetDataValue(1352), 1);
+    EXPECT_FALSE(Table().IsChanged(Table().FindRow(1352)));
+    EXPECT_TRUE(model.Find(9001)->checked);
+    EXPECT_FALSE(model.Find(1352)->checked);
+    EXPECT_EQ(dispatcher.GetControlValue(1352), 1);
+
+    EXPECT_TRUE(dispatcher.SetControlValue(1352, 2));
+    EXPECT_TRUE(model.Find(9002)->checked);
+    EXPECT_FALSE(model.Find(9001)->checked);
+    EXPECT_FALSE(dispatcher.SetControlValue(1352, 3));  // 9003 leads a group of its own
+
+    ClearSent();
+    EXPECT_FALSE(dispatcher.OnRadioClick(9010));
+    EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(DispatcherTest, CheckBoxClickWritesAndRunsItsFollowUp) {

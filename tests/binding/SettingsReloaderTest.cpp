@@ -1,6 +1,7 @@
 // Reading the camera into the table and the controls: the read-all pass, the reload, the
 // reconnection pass, spinner ranges and list item data.
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -268,13 +269,37 @@ TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
     EXPECT_EQ(Control(5129).selection, 2);
     EXPECT_EQ(Control(2573).entries.size(), 3u);
 
+    // A list whose query goes unanswered (500 ms) is refilled and keeps its entry.
+    CameraSet("CLCF=1");
+    Reloader().RefillCameraLinkLists();
+    ASSERT_EQ(Control(2573).selection, 1);
     sim::Fault silence;
     silence.kind = sim::FaultKind::kSilence;
     silence.mnemonic = "CLCF";
     port->Camera().SetFault(silence);
+    CameraSet("BA=3");
+    ClearSent();
+    const auto start = std::chrono::steady_clock::now();
     Reloader().RefillCameraLinkLists();
-    EXPECT_EQ(Control(2573).selection, -1);  // a list whose query failed has no selection
-    EXPECT_EQ(Control(1354).selection, 2);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(Sent(), (Lines{"CLCFG?", "TAGM?", "CLCF?", "BA?"}));
+    EXPECT_EQ(Control(2573).entries.size(), 3u);
+    EXPECT_EQ(Control(2573).selection, 1);
+    EXPECT_EQ(Dispatcher().GetControlValue(2573), 1);
+    EXPECT_EQ(Control(1354).selection, 0);  // the lists after it still follow the camera
+    EXPECT_GE(waited, std::chrono::milliseconds(450));
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));  // not the 2500 ms of ordinary queries
+}
+
+TEST_F(ReloaderTest, PassDispatchesPendingMessagesAfterEveryRowItReads) {
+    Start(0);
+    std::vector<size_t> linesAtDispatch;
+    pump.onDispatch = [&] { linesAtDispatch.push_back(Sent().size()); };
+    Reloader().ReadAllSettings();
+    EXPECT_EQ(pump.count, 232);  // rows without a mnemonic count as read too
+    ASSERT_FALSE(linesAtDispatch.empty());
+    EXPECT_EQ(linesAtDispatch.front(), 1u);  // right after the first row's query
+    EXPECT_EQ(linesAtDispatch.back(), 226u);
 }
 
 TEST_F(ReloaderTest, ReconnectionPassRunsItsStepsInOrder) {
