@@ -4,6 +4,7 @@
 // or libclser*.so, any letter case, sorted by name; the 2001 edition's own file is not one of
 // them); a choice's position is also the serial index handed to clSerialInit. Only 9600 bit/s.
 #include <string>
+#include <utility>
 
 #include "transport/ClSerialChannel.h"
 
@@ -20,6 +21,7 @@ public:
     bool SetBaudRate(int rate) override;
 
     static bool IsVendorLibraryName(const std::string& fileName);
+    void SetExcludedName(std::string name) { excludedName_ = std::move(name); }
 
 private:
     std::string excludedName_;

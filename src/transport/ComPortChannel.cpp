@@ -113,26 +113,30 @@ bool ComPortChannel::Open(const std::string& portName, const std::string& device
     }
     // Exclusive use; some pseudo-terminals refuse this, which does not stop the port working.
     (void)::ioctl(fd.Get(), TIOCEXCL);
+    // Every failure from here on gives exclusivity up again before the descriptor closes: a
+    // terminal that another holder keeps open (a pseudo-terminal server) would otherwise stay
+    // locked against the next open.
+    const auto fail = [&](const char* step, const std::string& detail) {
+        (void)::ioctl(fd.Get(), TIOCNXCL);
+        Fail(portName, step, detail);
+        return false;
+    };
 
     UniqueFd stopFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     UniqueFd dataFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
     if (!stopFd || !dataFd) {
         const int err = errno;
-        Fail(portName, "SetCommMask", FailureDetail(devicePath, err));
-        return false;
+        return fail("SetCommMask", FailureDetail(devicePath, err));
     }
 
     termios tio{};
     if (::tcgetattr(fd.Get(), &tio) != 0) {
-        Fail(portName, "GetCommState", FailureDetail(devicePath, errno));
-        return false;
+        return fail("GetCommState", FailureDetail(devicePath, errno));
     }
     const speed_t speed = SpeedFor(baudRate);
     if (speed == 0) {
-        Fail(portName, "SetCommState",
-             devicePath + ": the baud rate " + std::to_string(baudRate) +
-                 " bit/s is not supported.");
-        return false;
+        return fail("SetCommState", devicePath + ": the baud rate " + std::to_string(baudRate) +
+                                        " bit/s is not supported.");
     }
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
@@ -143,13 +147,11 @@ bool ComPortChannel::Open(const std::string& portName, const std::string& device
     tio.c_cc[VTIME] = 0;
     if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 ||
         ::tcsetattr(fd.Get(), TCSANOW, &tio) != 0) {
-        Fail(portName, "SetCommState", FailureDetail(devicePath, errno));
-        return false;
+        return fail("SetCommState", FailureDetail(devicePath, errno));
     }
     // Start from empty queues, as a freshly opened port does.
     if (::tcflush(fd.Get(), TCIOFLUSH) != 0 && errno != ENOTTY && errno != EINVAL) {
-        Fail(portName, "SetupComm", FailureDetail(devicePath, errno));
-        return false;
+        return fail("SetupComm", FailureDetail(devicePath, errno));
     }
     SetModemLine(fd.Get(), TIOCMBIC, TIOCM_RTS);
     SetModemLine(fd.Get(), TIOCMBIS, TIOCM_DTR);
@@ -166,6 +168,7 @@ bool ComPortChannel::Open(const std::string& portName, const std::string& device
     } catch (const std::system_error& e) {
         running_.store(false);
         receiving_.store(false);
+        (void)::ioctl(fd_.Get(), TIOCNXCL);
         Fail(portName, "CreateThread", devicePath + ": " + e.what());
         return false;
     }

@@ -70,7 +70,9 @@ void SerialChannel::RefreshLibraryLocations() {
     cl2000_->SetFolder(folder);
     cl2001_->SetFolder(folder);
     cl11_->SetFolder(folder);
-    cl2001_->SetLibraryName(store_.CameraLink2001Library());
+    const std::string cl2001Library = store_.CameraLink2001Library();
+    cl2000_->SetExcludedName(cl2001Library);
+    cl2001_->SetLibraryName(cl2001Library);
     cl11_->SetLibraryName(store_.CameraLink11Library());
 }
 
@@ -158,13 +160,9 @@ std::string SerialChannel::PortName(int index) {
     if (mode_ == kModeCom) {
         return index >= 0 && index < ComPortNames::kCount ? ComPortNames::Name(index) : "";
     }
+    // The entry of the last enumeration (PortCount enumerates); nothing is loaded here.
     ClSerialChannel* cl = ClFor(mode_);
-    if (!cl) return {};
-    if (cl->ChoiceCount() == 0) {
-        RefreshLibraryLocations();
-        cl->Enumerate();
-    }
-    return cl->Choice(index);
+    return cl ? cl->Choice(index) : std::string();
 }
 
 std::string SerialChannel::PortDevice(int index) {

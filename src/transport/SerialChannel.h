@@ -62,7 +62,10 @@ public:
     // Sets the mode without opening (the communication dialog's crash fallback).
     void SetModeOnly(int mode) { mode_ = mode; }
 
+    // Mode 0: 32. The Camera Link modes enumerate afresh on every call.
     int PortCount();
+    // Mode 0: "COM1" .. "COM32". The Camera Link modes: the entry of the last enumeration, ""
+    // outside it (call PortCount first).
     std::string PortName(int index);
     // The device behind COM(index + 1): the device override when set, else the settings' entry
     // or the default order of the devices present (see ComPortNames.h); "" when there is none.
