@@ -31,11 +31,12 @@ bool CameraIdentity::IdentifyModel(int timeoutMs) {
             break;
         }
     }
+    // In place before the message: other windows stay usable while it is open.
+    model_ = model;
+    modelName_ = name;
     if (model == kModelUnsupported) {
         sink_.Show("Unsupported model: \"" + name + "\"", "", MsgIcon::Warning);
     }
-    model_ = model;
-    modelName_ = name;
     return true;
 }
 
