@@ -93,8 +93,9 @@ bool ClSerialChannel::WaitForByte(int timeoutMs) {
     if (hasLookahead_) return true;
     cl::CLUINT32 n = 1;
     char byte = 0;
+    // Never 0: a vendor library built on serial time-outs may take 0 as "wait forever".
     if (serialRead_(serialRef_, &byte, &n,
-                    static_cast<cl::CLUINT32>(timeoutMs < 0 ? 0 : timeoutMs)) == cl::kNoError &&
+                    static_cast<cl::CLUINT32>(timeoutMs < 1 ? 1 : timeoutMs)) == cl::kNoError &&
         n == 1) {
         lookahead_ = byte;
         hasLookahead_ = true;
