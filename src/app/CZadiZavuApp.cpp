@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/AppResources.h"
+#include "app/CameraFileActions.h"
 #include "app/CZadiZavuDlg.h"
 #include "app/QtEventPump.h"
 #include "app/QtMessageSink.h"
@@ -164,6 +165,8 @@ int CZadiZavuApp::Run(int argc, char** argv) {
         }
         CZadiZavuDlg window(core);
         sink.SetDefaultOwner(&window);
+        // File > Open and File > Save as: camera set-up files (goes before the window does).
+        CameraFileActions cameraFiles(window);
         if (const QScreen* screen = QApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             window.resize(std::min(1300, area.width() - 16), std::min(720, area.height() - 48));
