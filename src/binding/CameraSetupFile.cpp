@@ -28,16 +28,15 @@ namespace fs = std::filesystem;
 constexpr int kExposureModeList = 1337;
 constexpr int kTriggerModeRow = 1341;
 constexpr int kIndividualGainList = 2542;
-constexpr int kCommonGainRow = 1055;      // FGA
-constexpr int kGreenGainRow = 1789;       // FGG
-constexpr int kBitAllocationRow = 1354;   // BA
+constexpr int kCommonGainRow = 1055;         // FGA
+constexpr int kGreenGainRow = 1789;          // FGG
+constexpr int kBitAllocationRow = 1354;      // BA
 constexpr int kLinkConfigurationRow = 1407;  // CLCFG
-constexpr int kClockFrequencyRow = 2573;  // CLCF
+constexpr int kClockFrequencyRow = 2573;     // CLCF
 
 // The multi-ROI regions 0 to 3, which model 2 does not have.
 constexpr std::initializer_list<int> kModel2NotSaved = {
-    2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726,
-    2728, 2730, 2732, 2734, 2736, 2738, 2740, 2742};
+    2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740, 2742};
 
 std::string Assignment(const std::string& mnemonic, int value) {
     return mnemonic + "=" + std::to_string(value);
@@ -141,8 +140,8 @@ CameraSetupFile::CameraSetupFile(Core& core, ControlModel& model, MainWindowStat
       mainWindow_(mainWindow) {}
 
 CameraSetupFile::CameraSetupFile(HeadlessSession& session)
-    : CameraSetupFile(session.core, session.model, session.state, session.dispatcher,
-                      session.hooks, session.progress, session.mainWindow) {}
+    : CameraSetupFile(session.core, session.model, session.state, session.dispatcher, session.hooks,
+                      session.progress, session.mainWindow) {}
 
 // ---- Writing --------------------------------------------------------------------------------
 

@@ -59,8 +59,10 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
     std::map<int, size_t> appliedIndex;
     file.SetAppliedObserver([&](int /*ctrlId*/, int cmdId, int value, bool /*written*/) {
         const auto [it, added] = appliedIndex.emplace(cmdId, applied.size());
-        if (added) applied.push_back({cmdId, value});
-        else applied[it->second].value = value;
+        if (added)
+            applied.push_back({cmdId, value});
+        else
+            applied[it->second].value = value;
     });
 
     int rc = kExitOk;

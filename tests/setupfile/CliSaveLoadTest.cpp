@@ -123,7 +123,8 @@ TEST_F(CliSaveLoad, SaveReadsTheCameraAndWritesTheFile) {
         SCOPED_TRACE(c.arguments);
         const CliRun run = Cli("--simulate " + c.arguments);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out, Lines{"wrote " + std::to_string(c.lines) + " lines to " + Path("a.cam")});
+        EXPECT_EQ(run.out,
+                  Lines{"wrote " + std::to_string(c.lines) + " lines to " + Path("a.cam")});
         const Lines lines = FileLines("a.cam");
         ASSERT_EQ(lines.size(), c.lines);
         EXPECT_EQ(lines[0], "EM=1");

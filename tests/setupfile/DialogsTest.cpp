@@ -112,8 +112,7 @@ TEST_F(DialogsTest, SavingOverAnExistingFileAsksAndOnlyYesReplacesIt) {
     sink.answers = {MsgAnswer::No};
     EXPECT_FALSE(dialogs->SaveAllData());
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text,
-              path + "\nThis file already exists.\nReplace existing file?");
+    EXPECT_EQ(sink.messages[0].text, path + "\nThis file already exists.\nReplace existing file?");
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Question);
     EXPECT_EQ(sink.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadBytes(path), "TI=1\r\n");

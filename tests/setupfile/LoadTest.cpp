@@ -30,11 +30,14 @@ TEST_F(LoadTest, EachKindOfLineSendsWhatItShould) {
         {{"lutg=010,0X1f"}, {"LUTG=8,31"}},
         {{"LUTB=31,+7"}, {"LUTB=31,7"}},
         {{"DV=ab 12"}, {"DV=AB12"}},
-        {{"XYZ=5", "TI=4"}, {"TI=4"}},               // unknown mnemonic: ignored
-        {{"FCBDRT=16"}, {}},                         // factory row in user mode
-        {{"LUTC=1", "SDM=1"}, {}},                   // rows that do not belong in files
-        {{"TI?", "TI=", "TI"}, {}},                  // no assignment, no value
-        {{"DV=A\x1b" "B", "DV=A\tB"}, {}},           // control bytes in a text value
+        {{"XYZ=5", "TI=4"}, {"TI=4"}},  // unknown mnemonic: ignored
+        {{"FCBDRT=16"}, {}},            // factory row in user mode
+        {{"LUTC=1", "SDM=1"}, {}},      // rows that do not belong in files
+        {{"TI?", "TI=", "TI"}, {}},     // no assignment, no value
+        {{"DV=A\x1b"
+          "B",
+          "DV=A\tB"},
+         {}},  // control bytes in a text value
         {{"", "   ", "TA=2"}, {"TA=2"}},
     };
     Start(0);
@@ -182,9 +185,9 @@ TEST_F(LoadTest, RoundTripBetweenTwoCamerasCarriesEveryMasterFileRow) {
     Start(0);
     // The region keeps offset 0: the file names the offsets before the sizes, so a camera
     // whose region still covers the sensor refuses a non-zero offset from it.
-    for (const char* line : {"TI=12", "TA=3", "PGL0=500", "BL=-40", "FGR=250", "IGM=1",
-                             "FGG=300", "HTL=1000", "WTC=1200", "BA=2", "EM=1", "TM=1",
-                             "CMVRG=-7", "TD=1234", "CACCOR=-100", "MRW5=640", "ALCR=55"}) {
+    for (const char* line : {"TI=12", "TA=3", "PGL0=500", "BL=-40", "FGR=250", "IGM=1", "FGG=300",
+                             "HTL=1000", "WTC=1200", "BA=2", "EM=1", "TM=1", "CMVRG=-7", "TD=1234",
+                             "CACCOR=-100", "MRW5=640", "ALCR=55"}) {
         CameraSet(line);
     }
     Reloader().ReadAllSettings();

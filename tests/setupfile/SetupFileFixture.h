@@ -56,9 +56,9 @@ protected:
         return lines;
     }
     static int CountStarting(const std::vector<std::string>& lines, const std::string& prefix) {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.rfind(prefix, 0) == 0;
-        }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
     }
     // Writes a file of lines, each ended with CR LF, and loads it.
     bool Load(const std::vector<std::string>& lines, const std::string& name = "in.cam") {

@@ -22,8 +22,8 @@ TEST_F(WriteTest, FreshTableInUserModeWrites210LinesStartingWithEmAndTm) {
     const Lines lines = FileLines(path);
     ASSERT_EQ(lines.size(), 210u);
     const Lines head(lines.begin(), lines.begin() + 8);
-    EXPECT_EQ(head, (Lines{"EM=1", "TM=0", "TI=0", "TA=0", "TO=0", "PGDEV=1", "PGL0=1",
-                           "PGST0=0"}));
+    EXPECT_EQ(head,
+              (Lines{"EM=1", "TM=0", "TI=0", "TA=0", "TO=0", "PGDEV=1", "PGL0=1", "PGST0=0"}));
     EXPECT_EQ(CountStarting(lines, "FCBDRT="), 0);
     EXPECT_EQ(File().LastWriteLineCount(), 210);
     for (const std::string& line : lines) {
@@ -45,8 +45,8 @@ TEST_F(WriteTest, FactoryRowsAndReidentificationFollowTheControlMode) {
         bool identifies;  // MD? before the file is written
     };
     const Case cases[] = {
-        {0, false, 210, 0, false}, {1, false, 211, 1, true},  {2, false, 211, 1, false},
-        {0, true, 210, 0, false},  {1, true, 210, 0, false},  {2, true, 210, 0, false},
+        {0, false, 210, 0, false}, {1, false, 211, 1, true}, {2, false, 211, 1, false},
+        {0, true, 210, 0, false},  {1, true, 210, 0, false}, {2, true, 210, 0, false},
     };
     Start(0);
     for (const Case& c : cases) {
