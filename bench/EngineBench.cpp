@@ -171,8 +171,7 @@ int main() {
             const double rawMedian = Percentile(raw, 50);
             Figure("plain_client", p.baud, "_median", rawMedian, "ms");
             Figure("plain_client", p.baud, "_median_ratio", rawMedian / limitMs, "x");
-            Figure("engine_over_plain_client", p.baud, "_median", median - rawMedian,
-                   "ms");
+            Figure("engine_over_plain_client", p.baud, "_median", median - rawMedian, "ms");
         }
     }
     b.port.Camera().SetBaudPace(0);

@@ -35,7 +35,8 @@ std::vector<int> SplitIntoColumns(const std::vector<int>& heights, int columns) 
     columns = std::clamp(columns, 1, std::max(1, n));
     std::vector<int> prefix(n + 1, 0);
     for (int i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + heights[i] + kBoxSpacing;
-    // best[k][i]: lowest tallest run when the first i boxes fill k columns; cut[k][i]: start of the last run.
+    // best[k][i]: lowest tallest run when the first i boxes fill k columns; cut[k][i]: start of the
+    // last run.
     std::vector<std::vector<int>> best(columns + 1, std::vector<int>(n + 1, INT_MAX));
     std::vector<std::vector<int>> cut(columns + 1, std::vector<int>(n + 1, 0));
     best[0][0] = 0;
@@ -134,7 +135,8 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
     // Grid columns after the label column that a row of its own spans.
     const int lastColumn = sideBySide ? 2 * columnCount - 1 : std::max(1, columnCount);
     auto columnIndex = [&](const std::string& column) {
-        return static_cast<int>(std::find(columns.begin(), columns.end(), column) - columns.begin());
+        return static_cast<int>(std::find(columns.begin(), columns.end(), column) -
+                                columns.begin());
     };
     std::map<std::string, int> tableRows;
     std::vector<int> columnRows(columns.size(), 0);
@@ -148,8 +150,10 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
         if (c.label.empty()) return;
         QLabel* label = MakeLabel(c.label, box);
         grid->addWidget(label, row, 0);
-        if (c.labelId != 0) binder_.AddLabel(c.labelId, label);
-        else binder_.AttachLabel(c.id, label);
+        if (c.labelId != 0)
+            binder_.AddLabel(c.labelId, label);
+        else
+            binder_.AttachLabel(c.id, label);
     };
 
     for (const ControlSpec* cp : controls) {
@@ -191,8 +195,10 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
                 if (!c.label.empty() && c.cls != ControlClass::PushButton) {
                     QLabel* label = MakeLabel(c.label, box);
                     grid->addWidget(label, row, 2 * ci);
-                    if (c.labelId != 0) binder_.AddLabel(c.labelId, label);
-                    else binder_.AttachLabel(c.id, label);
+                    if (c.labelId != 0)
+                        binder_.AddLabel(c.labelId, label);
+                    else
+                        binder_.AttachLabel(c.id, label);
                 }
             } else {
                 auto found = tableRows.find(c.label);
@@ -255,12 +261,16 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
             case ControlClass::CheckBox:
             case ControlClass::Radio: {
                 QAbstractButton* b;
-                if (c.cls == ControlClass::CheckBox) b = new QCheckBox(inTable ? QString() : Q(c.label), box);
-                else b = new QRadioButton(inTable ? QString() : Q(c.label), box);
+                if (c.cls == ControlClass::CheckBox)
+                    b = new QCheckBox(inTable ? QString() : Q(c.label), box);
+                else
+                    b = new QRadioButton(inTable ? QString() : Q(c.label), box);
                 b->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
                 b->setToolTip(tip);
-                if (inTable) grid->addWidget(b, row, col, 1, 1, Qt::AlignCenter);
-                else grid->addWidget(b, row, 0, 1, lastColumn + 1);
+                if (inTable)
+                    grid->addWidget(b, row, col, 1, 1, Qt::AlignCenter);
+                else
+                    grid->addWidget(b, row, 0, 1, lastColumn + 1);
                 binder_.AddButton(c.id, b, c.cls, !inTable);
                 break;
             }
@@ -268,8 +278,10 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
                 auto* b = new QPushButton(Q(c.label), box);
                 b->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
                 b->setAutoDefault(false);
-                if (inTable) grid->addWidget(b, row, col, 1, 1);
-                else grid->addWidget(b, row, 0, 1, lastColumn + 1, Qt::AlignLeft);
+                if (inTable)
+                    grid->addWidget(b, row, col, 1, 1);
+                else
+                    grid->addWidget(b, row, 0, 1, lastColumn + 1, Qt::AlignLeft);
                 binder_.AddButton(c.id, b, c.cls, true);
                 break;
             }
@@ -306,8 +318,7 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
                 binder_.AddLabel(c.id, label);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
     grid->setColumnStretch(lastColumn + 1, 1);

@@ -32,7 +32,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* BuildGroup(const std::string& caption, const std::vector<const ControlSpec*>& controls);
+    QWidget* BuildGroup(const std::string& caption,
+                        const std::vector<const ControlSpec*>& controls);
 
     int dialogId_;
     int index_;

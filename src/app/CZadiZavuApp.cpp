@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "app/AppResources.h"
-#include "app/CameraFileActions.h"
 #include "app/CZadiZavuDlg.h"
+#include "app/CameraFileActions.h"
 #include "app/QtEventPump.h"
 #include "app/QtMessageSink.h"
 #include "app/ScreenshotTaker.h"
@@ -75,8 +75,10 @@ AppOptions CZadiZavuApp::ParseArguments(const QStringList& arguments) {
         } else if (a.startsWith(QStringLiteral("--simulate="))) {
             options.simulate = true;
             const std::optional<int> model = ParseModel(a.mid(11));
-            if (!model) options.error = QStringLiteral("unknown camera model: ") + a.mid(11);
-            else options.simulatedModel = *model;
+            if (!model)
+                options.error = QStringLiteral("unknown camera model: ") + a.mid(11);
+            else
+                options.simulatedModel = *model;
         } else if (value(QStringLiteral("--settings"), options.settingsFile)) {
         } else if (value(QStringLiteral("--screenshot-dir"), options.screenshotDir)) {
         } else if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
@@ -140,7 +142,8 @@ int CZadiZavuApp::Run(int argc, char** argv) {
             std::fprintf(stderr, "zadizavu: cannot create a temporary folder for the settings\n");
             return 1;
         }
-        settingsPath = QDir(scratch->path()).filePath(QStringLiteral("zadizavu.conf")).toStdString();
+        settingsPath =
+            QDir(scratch->path()).filePath(QStringLiteral("zadizavu.conf")).toStdString();
     } else {
         settingsPath = SettingsStore::DefaultPath();
     }

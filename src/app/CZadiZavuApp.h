@@ -12,12 +12,12 @@ class CZadiZavuDlg;
 
 struct AppOptions {
     bool simulate = false;
-    int simulatedModel = 0;      // 0..3 as the simulated camera counts them
-    QString settingsFile;        // empty: the per-user file (or a throwaway one when simulating)
-    QString screenshotDir;       // hidden: grab every tab after start-up and leave
+    int simulatedModel = 0;  // 0..3 as the simulated camera counts them
+    QString settingsFile;    // empty: the per-user file (or a throwaway one when simulating)
+    QString screenshotDir;   // hidden: grab every tab after start-up and leave
     bool help = false;
     bool version = false;
-    QString error;               // set when the command line cannot be used
+    QString error;  // set when the command line cannot be used
 };
 
 class CZadiZavuApp {

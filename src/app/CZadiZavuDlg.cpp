@@ -78,7 +78,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     core_.command.SetBusyIndicator(busy_.get());
 
     binder_ = new ModelViewBinder(model_, this);
-    binder_->SetEventHandler([this](const ControlEvent& e) { dispatcher_->DispatchControlEvent(e); });
+    binder_->SetEventHandler(
+        [this](const ControlEvent& e) { dispatcher_->DispatchControlEvent(e); });
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -250,7 +251,8 @@ void CZadiZavuDlg::LoadSettings() {
     if (!area) return;
     state_.flashArea = *area;
     // A failed write is reported by the engine; the pages keep what they show.
-    if (core_.command.SetValue(CommandTable::kLD, *area, kLoadAreaTimeoutMs)) reloader_->ReloadAll();
+    if (core_.command.SetValue(CommandTable::kLD, *area, kLoadAreaTimeoutMs))
+        reloader_->ReloadAll();
 }
 
 void CZadiZavuDlg::StoreSettings() {
@@ -278,7 +280,8 @@ void CZadiZavuDlg::InitDialog() {
     core_.windowLocks.Register(*this);
     registered_ = true;
     // 6.
-    setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral("  Ver ") + QString::fromLatin1(kVersion));
+    setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral("  Ver ") +
+                   QString::fromLatin1(kVersion));
     // 7. The engine's timer, then the companion windows.
     engineTimer_->start();
     comm_->CreateWindow();
@@ -335,7 +338,9 @@ int CZadiZavuDlg::CurrentPageIndex() const {
     return page ? page->Index() : -1;
 }
 
-QWidget* CZadiZavuDlg::ControlWidget(int ctrlId) const { return binder_ ? binder_->Widget(ctrlId) : nullptr; }
+QWidget* CZadiZavuDlg::ControlWidget(int ctrlId) const {
+    return binder_ ? binder_->Widget(ctrlId) : nullptr;
+}
 
 void CZadiZavuDlg::ApplyControlMode() {
     LayoutTabs();

@@ -16,10 +16,10 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
-#include "pages/PageHookSet.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
 #include "dialogs/WidgetProgressOwner.h"
+#include "pages/PageHookSet.h"
 #include "platform/CProgressBarDialog.h"
 
 class QLabel;

@@ -45,9 +45,8 @@ void ModelViewBinder::Register(int ctrlId, QWidget* widget, ControlClass cls, bo
 
 void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
     const int id = edit->CtrlId();
-    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-        model_.SetText(id, text.toStdString());
-    });
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, id](const QString& text) { model_.SetText(id, text.toStdString()); });
     connect(edit, &ZzLineEdit::FocusLeft, this, [this](int ctrlId) { CommitEdit(ctrlId); });
     connect(edit, &ZzLineEdit::StepRequested, this, [this](int ctrlId, int delta) {
         const ControlState* state = model_.Find(ctrlId);
@@ -57,7 +56,8 @@ void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
 }
 
 void ModelViewBinder::AddSpinner(SpinArrows* arrows) {
-    connect(arrows, &SpinArrows::Stepped, this, [this](int ctrlId, int delta) { Step(ctrlId, delta); });
+    connect(arrows, &SpinArrows::Stepped, this,
+            [this](int ctrlId, int delta) { Step(ctrlId, delta); });
     Register(arrows->CtrlId(), arrows, ControlClass::Spinner);
 }
 
@@ -85,14 +85,17 @@ void ModelViewBinder::AddButton(int ctrlId, QWidget* button, ControlClass cls, b
             b->setAutoExclusive(false);  // the model keeps the group
             connect(b, &QAbstractButton::clicked, this, [this, ctrlId] { ClickRadio(ctrlId); });
         } else {
-            connect(b, &QAbstractButton::clicked, this,
-                    [this, ctrlId] { Send(ControlEvent{ControlEventKind::ButtonClick, ctrlId}); });
+            connect(b, &QAbstractButton::clicked, this, [this, ctrlId] {
+                Send(ControlEvent{ControlEventKind::ButtonClick, ctrlId});
+            });
         }
     }
     Register(ctrlId, button, cls, showCaption);
 }
 
-void ModelViewBinder::AddText(int ctrlId, QLabel* text) { Register(ctrlId, text, ControlClass::Text); }
+void ModelViewBinder::AddText(int ctrlId, QLabel* text) {
+    Register(ctrlId, text, ControlClass::Text);
+}
 
 void ModelViewBinder::AddListBox(int ctrlId, QWidget* listBox) {
     Register(ctrlId, listBox, ControlClass::ListBox);
@@ -127,9 +130,10 @@ void ModelViewBinder::ApplyAll() {
 }
 
 void ModelViewBinder::ApplyAllAspects(int ctrlId) {
-    for (ControlChange what : {ControlChange::Entries, ControlChange::Text, ControlChange::Range,
-                               ControlChange::Position, ControlChange::Selection,
-                               ControlChange::Checked, ControlChange::Enabled, ControlChange::Visible})
+    for (ControlChange what :
+         {ControlChange::Entries, ControlChange::Text, ControlChange::Range,
+          ControlChange::Position, ControlChange::Selection, ControlChange::Checked,
+          ControlChange::Enabled, ControlChange::Visible})
         Apply(ctrlId, what);
 }
 
@@ -146,8 +150,10 @@ void ModelViewBinder::Apply(int ctrlId, ControlChange what) {
         auto labels = attachedLabels_.find(ctrlId);
         if (labels != attachedLabels_.end()) {
             for (QLabel* label : labels->second) {
-                if (what == ControlChange::Enabled) label->setEnabled(state->enabled);
-                else label->setVisible(state->visible);
+                if (what == ControlChange::Enabled)
+                    label->setEnabled(state->enabled);
+                else
+                    label->setVisible(state->visible);
             }
         }
     }
@@ -157,14 +163,9 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
     QWidget* w = entry.widget;
     const QSignalBlocker blocker(w);
     switch (what) {
-        case ControlChange::Enabled:
-            w->setEnabled(state.enabled);
-            return;
-        case ControlChange::Visible:
-            w->setVisible(state.visible);
-            return;
-        default:
-            break;
+        case ControlChange::Enabled: w->setEnabled(state.enabled); return;
+        case ControlChange::Visible: w->setVisible(state.visible); return;
+        default: break;
     }
     const QString text = QString::fromStdString(state.text);
     switch (entry.cls) {
@@ -193,7 +194,8 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
         case ControlClass::CheckBox:
         case ControlClass::Radio: {
             auto* b = static_cast<QAbstractButton*>(w);
-            if (what == ControlChange::Checked) b->setChecked(state.checked);
+            if (what == ControlChange::Checked)
+                b->setChecked(state.checked);
             else if (what == ControlChange::Text && entry.showCaption && !state.text.empty())
                 b->setText(text);
             break;
@@ -204,18 +206,19 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
             break;
         case ControlClass::Text:
         case ControlClass::Label:
-            if (what == ControlChange::Text && !(entry.cls == ControlClass::Label && state.text.empty()))
+            if (what == ControlChange::Text &&
+                !(entry.cls == ControlClass::Label && state.text.empty()))
                 static_cast<QLabel*>(w)->setText(text);
             break;
         case ControlClass::ListBox:
             if (what == ControlChange::Entries) {
                 auto* box = static_cast<QListWidget*>(w);
                 box->clear();
-                for (const ListEntry& e : state.entries) box->addItem(QString::fromStdString(e.text));
+                for (const ListEntry& e : state.entries)
+                    box->addItem(QString::fromStdString(e.text));
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -231,7 +234,8 @@ int ModelViewBinder::StepPosition(int spinnerId) const {
         int typed = 0;
         const int lo = std::min(spinner->rangeMin, spinner->rangeMax);
         const int hi = std::max(spinner->rangeMin, spinner->rangeMax);
-        if (ParseWholeNumber(QString::fromStdString(edit->text), typed) && typed >= lo && typed <= hi)
+        if (ParseWholeNumber(QString::fromStdString(edit->text), typed) && typed >= lo &&
+            typed <= hi)
             position = typed;
     }
     return position;
@@ -260,7 +264,10 @@ void ModelViewBinder::ClickRadio(int ctrlId) {
     const auto& all = model_.All();
     int index = -1;
     for (int i = 0; i < static_cast<int>(all.size()); ++i)
-        if (all[i].id == ctrlId && all[i].cls == ControlClass::Radio) { index = i; break; }
+        if (all[i].id == ctrlId && all[i].cls == ControlClass::Radio) {
+            index = i;
+            break;
+        }
     if (index < 0) return;
     const int dialog = all[index].dialogId;
     int first = index;

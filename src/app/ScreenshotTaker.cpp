@@ -24,7 +24,8 @@ QString ScreenshotTaker::FileName(int number, const QString& caption) {
 bool ScreenshotTaker::GrabCurrentTab(int number) {
     QTabBar* tabs = window_.TabBar();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    const QString path = QDir(folder_).filePath(FileName(number, tabs->tabText(tabs->currentIndex())));
+    const QString path =
+        QDir(folder_).filePath(FileName(number, tabs->tabText(tabs->currentIndex())));
     bool saved = window_.grab().save(path, "PNG");
     std::printf("%s %s\n", saved ? "wrote" : "could not write", qPrintable(path));
     // A page taller or wider than the window scrolls: its whole content goes beside it.

@@ -20,7 +20,8 @@ SpinArrows::SpinArrows(int ctrlId, QWidget* parent) : QWidget(parent), ctrlId_(c
         button->setFixedSize(18, 12);
         button->setIconSize(QSize(8, 6));
         button->setObjectName(QString::fromLatin1(name));
-        connect(button, &QToolButton::clicked, this, [this, delta] { emit Stepped(ctrlId_, delta); });
+        connect(button, &QToolButton::clicked, this,
+                [this, delta] { emit Stepped(ctrlId_, delta); });
         layout->addWidget(button);
         return button;
     };

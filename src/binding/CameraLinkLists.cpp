@@ -53,7 +53,8 @@ void CameraLinkLists::Refill() {
         const ControlState* control = model_.Find(list.ctrlId);
         const int previous = control != nullptr ? control->selection : -1;
         model_.ClearEntries(list.ctrlId);
-        for (const Entry& entry : list.entries) model_.AddEntry(list.ctrlId, entry.text, entry.code);
+        for (const Entry& entry : list.entries)
+            model_.AddEntry(list.ctrlId, entry.text, entry.code);
         int32_t reply = 0;
         const int cmdId = CommandTable::FindByMnemonic(list.mnemonic);
         // Without an answer the list keeps showing what it showed; its entries are the same.

@@ -18,9 +18,9 @@ constexpr std::initializer_list<int> kStagedControls = {
     2557, 2559, 2563, 2565, 1547, 1549, 1567, 1569, 2518, 2520, 2524, 2526, 2530, 2532, 2779,
     2781, 2783, 2785, 2787, 2789, 2791, 2793, 2795, 2912, 2914, 2916, 2800, 2802, 2918, 2804};
 
-constexpr std::initializer_list<int> kReplacingLists = {
-    1356, 2907, 5139, 5141, 1422, 1580, 2339, 2340, 2341, 2342, 2345, 2346,
-    2347, 2348, 2575, 2810, 2815, 2820, 2877, 2901, 2902};
+constexpr std::initializer_list<int> kReplacingLists = {1356, 2907, 5139, 5141, 1422, 1580, 2339,
+                                                        2340, 2341, 2342, 2345, 2346, 2347, 2348,
+                                                        2575, 2810, 2815, 2820, 2877, 2901, 2902};
 
 // The sequencer binning lists belong here too: their halving and doubling of the entry fields
 // comes before the value is taken.
@@ -31,8 +31,7 @@ constexpr std::initializer_list<int> kItemDataLists = {1354, 1407, 2573, 2797, 2
 
 constexpr std::initializer_list<int> kColourMatrixFields = {2631, 2633, 2635, 2637, 2640,
                                                             2643, 2646, 2649, 2652};
-constexpr std::initializer_list<int> kColourEnhancerFields = {2655, 2657, 2659,
-                                                              2669, 2671, 2673};
+constexpr std::initializer_list<int> kColourEnhancerFields = {2655, 2657, 2659, 2669, 2671, 2673};
 
 constexpr std::initializer_list<int> kRoiFields = {1357, 1359, 2513, 2515};
 constexpr std::initializer_list<int> kSequencerRegionFields = {2785, 2787, 2789, 2791};
@@ -57,17 +56,11 @@ ControlDispatcher::ControlDispatcher(Core& core, ControlModel& model, MainWindow
 
 bool ControlDispatcher::IsStagedControl(int ctrlId) { return Contains(kStagedControls, ctrlId); }
 
-bool ControlDispatcher::ReplacesListChange(int ctrlId) {
-    return Contains(kReplacingLists, ctrlId);
-}
+bool ControlDispatcher::ReplacesListChange(int ctrlId) { return Contains(kReplacingLists, ctrlId); }
 
-bool ControlDispatcher::PrecedesListChange(int ctrlId) {
-    return Contains(kPrecedingLists, ctrlId);
-}
+bool ControlDispatcher::PrecedesListChange(int ctrlId) { return Contains(kPrecedingLists, ctrlId); }
 
-bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) {
-    return Contains(kItemDataLists, ctrlId);
-}
+bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) { return Contains(kItemDataLists, ctrlId); }
 
 bool ControlDispatcher::IsColourField(int ctrlId) const {
     return Contains(kColourMatrixFields, ctrlId) || Contains(kColourEnhancerFields, ctrlId);
@@ -104,8 +97,7 @@ void ControlDispatcher::DispatchControlEvent(const ControlEvent& event) {
             }
             break;
         case ControlEventKind::Menu:
-        case ControlEventKind::Other:
-            break;
+        case ControlEventKind::Other: break;
     }
 }
 
@@ -158,9 +150,7 @@ void ControlDispatcher::AdjustEditValue(int c, int& v) {
         case 1343:
         case 1345:
         case 1347:
-        case 1363:
-            v = Clamp(v, 1, kExposureLimit);
-            break;
+        case 1363: v = Clamp(v, 1, kExposureLimit); break;
         case 1357:
         case 2787:
         case 2791:
@@ -168,17 +158,11 @@ void ControlDispatcher::AdjustEditValue(int c, int& v) {
             break;
         case 1410:
         case 1415:
-        case 1445:
-            v = Clamp(v, 1, 100);
-            break;
+        case 1445: v = Clamp(v, 1, 100); break;
         case 2513:
-        case 2515:
-            v &= BinningFactor(1406) == 1 ? ~15 : ~7;
-            break;
+        case 2515: v &= BinningFactor(1406) == 1 ? ~15 : ~7; break;
         case 2785:
-        case 2789:
-            v &= BinningFactor(2797) == 1 ? ~15 : ~7;
-            break;
+        case 2789: v &= BinningFactor(2797) == 1 ? ~15 : ~7; break;
         case 2793:
             if (IndividualGainOn()) v = 100;
             break;
@@ -193,8 +177,7 @@ void ControlDispatcher::AdjustEditValue(int c, int& v) {
             v = std::max(v, floor);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     hooks_.AdjustEditValue(c, v);
 }
@@ -241,23 +224,16 @@ void ControlDispatcher::OnListChange(int c) {
     switch (c) {
         case 1354:
         case 1407:
-        case 2573:
-            AfterLinkFormatChange(c);
-            break;
-        case 5129:
-            CameraLinkLists(core_, model_).Refill();
-            break;
+        case 2573: AfterLinkFormatChange(c); break;
+        case 5129: CameraLinkLists(core_, model_).Refill(); break;
         case 1337:
             RefreshChanged();
             FlushChanges(kWriteTimeoutMs);
             core_.table.CommitAll();
             break;
         case 1406:
-        case 1408:
-            hooks_.ReadRoiBack();
-            break;
-        default:
-            break;
+        case 1408: hooks_.ReadRoiBack(); break;
+        default: break;
     }
     hooks_.AfterListChange(c);
 }
@@ -335,10 +311,8 @@ int ControlDispatcher::GetControlValue(int ctrlId) {
     const ControlState* control = model_.Find(ctrlId);
     if (control == nullptr) return -1;
     switch (control->cls) {
-        case ControlClass::Edit:
-            return ReadDecimal(control->text);
-        case ControlClass::Spinner:
-            return control->position;
+        case ControlClass::Edit: return ReadDecimal(control->text);
+        case ControlClass::Spinner: return control->position;
         case ControlClass::List: {
             const int i = control->selection;
             const bool valid = i >= 0 && i < static_cast<int>(control->entries.size());
@@ -346,8 +320,7 @@ int ControlDispatcher::GetControlValue(int ctrlId) {
             if (AlwaysUsesItemData(ctrlId)) return d;
             return d != 0 ? d : i;
         }
-        case ControlClass::CheckBox:
-            return control->checked ? 1 : 0;
+        case ControlClass::CheckBox: return control->checked ? 1 : 0;
         case ControlClass::Radio: {
             const std::vector<int> group = model_.RadioGroup(ctrlId);
             for (size_t i = 0; i < group.size(); ++i) {
@@ -356,8 +329,7 @@ int ControlDispatcher::GetControlValue(int ctrlId) {
             }
             return -1;
         }
-        default:
-            return -1;
+        default: return -1;
     }
 }
 
@@ -365,9 +337,7 @@ bool ControlDispatcher::SetControlValue(int ctrlId, int value) {
     ControlState* control = model_.Find(ctrlId);
     if (control == nullptr) return false;
     switch (control->cls) {
-        case ControlClass::Edit:
-            model_.SetText(ctrlId, std::to_string(value));
-            return true;
+        case ControlClass::Edit: model_.SetText(ctrlId, std::to_string(value)); return true;
         case ControlClass::Spinner:
             model_.SetPosition(ctrlId, value);
             if (control->buddy != 0) model_.SetText(control->buddy, std::to_string(value));
@@ -384,9 +354,7 @@ bool ControlDispatcher::SetControlValue(int ctrlId, int value) {
             model_.SetSelection(ctrlId, index);
             return true;
         }
-        case ControlClass::CheckBox:
-            model_.SetChecked(ctrlId, value != 0);
-            return true;
+        case ControlClass::CheckBox: model_.SetChecked(ctrlId, value != 0); return true;
         case ControlClass::Radio: {
             const std::vector<int> group = model_.RadioGroup(ctrlId);
             for (size_t i = 0; i < group.size(); ++i) {
@@ -394,8 +362,7 @@ bool ControlDispatcher::SetControlValue(int ctrlId, int value) {
             }
             return value >= 0 && value < static_cast<int>(group.size());
         }
-        default:
-            return false;
+        default: return false;
     }
 }
 

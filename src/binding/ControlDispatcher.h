@@ -12,13 +12,13 @@
 namespace zz {
 
 enum class ControlEventKind {
-    EditCommit = 0,   // focus left an edit field, or Enter was pressed in it
-    ListChange = 1,   // a list's selection changed
-    Spin = 2,         // a spinner arrow: position is its current position, delta the step
+    EditCommit = 0,  // focus left an edit field, or Enter was pressed in it
+    ListChange = 1,  // a list's selection changed
+    Spin = 2,        // a spinner arrow: position is its current position, delta the step
     CheckClick = 3,
     ButtonClick = 4,
     RadioClick = 5,
-    Menu = 6,         // a menu command: the window's own command handling takes it
+    Menu = 6,  // a menu command: the window's own command handling takes it
     Other = 7,
 };
 

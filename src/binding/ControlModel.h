@@ -20,21 +20,21 @@ struct ControlState {
     int id = 0;
     int dialogId = 0;  // page or window holding it
     ControlClass cls = ControlClass::Edit;
-    std::string text;               // Edit / Text / label-like text; button caption
-    int position = 0;               // Spinner
+    std::string text;                  // Edit / Text / label-like text; button caption
+    int position = 0;                  // Spinner
     int rangeMin = 0, rangeMax = 100;  // Spinner
-    int buddy = 0;                  // Spinner: its edit. Edit: its spinner (the user-data slot)
-    std::vector<ListEntry> entries; // List / ListBox
-    int selection = -1;             // List: selected index, -1 none
-    bool checked = false;           // CheckBox / Radio
+    int buddy = 0;                     // Spinner: its edit. Edit: its spinner (the user-data slot)
+    std::vector<ListEntry> entries;    // List / ListBox
+    int selection = -1;                // List: selected index, -1 none
+    bool checked = false;              // CheckBox / Radio
     bool enabled = true;
     bool visible = true;
-    bool dropDownOpen = false;      // List
+    bool dropDownOpen = false;  // List
     bool radioGroupStart = false;
-    bool readOnly = false;          // Edit shown but not typed into
-    std::string label;              // label in front of it (from the inventory)
-    std::string group;              // caption of its group box
-    std::string column;             // column caption where the group is laid out as a table
+    bool readOnly = false;  // Edit shown but not typed into
+    std::string label;      // label in front of it (from the inventory)
+    std::string group;      // caption of its group box
+    std::string column;     // column caption where the group is laid out as a table
 };
 
 // What changed, so that a view refreshes only that aspect.
@@ -93,7 +93,7 @@ private:
     // An edit field's spinner keeps the field's text as its position whenever that text is a
     // whole number inside the spinner's range (how an up-down control follows its buddy).
     void SyncSpinnerToBuddy(const ControlState& edit);
-    std::vector<ControlState> controls_;  // pages in page order, then the other windows
+    std::vector<ControlState> controls_;     // pages in page order, then the other windows
     std::unordered_map<int, size_t> index_;  // id -> first record in that order
     std::vector<std::pair<int, Listener>> listeners_;
     int nextToken_ = 1;

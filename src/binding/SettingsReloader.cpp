@@ -33,9 +33,9 @@ constexpr std::initializer_list<int> kModel2Excluded = {
     5144, 5145, 5146, 5147, 5152, 5153, 5154, 5155, 5158, 5160, 5162, 5164, 5174, 5175, 5177};
 
 // The colour matrix and edge/colour enhancer rows keep their own clamps instead of ranges.
-constexpr std::initializer_list<int> kSpinRangeExcluded = {
-    2631, 2633, 2635, 2637, 2640, 2643, 2646, 2649, 2652, 2655, 2657,
-    2659, 2665, 2667, 2669, 2671, 2673, 2675, 2898, 2906};
+constexpr std::initializer_list<int> kSpinRangeExcluded = {2631, 2633, 2635, 2637, 2640, 2643, 2646,
+                                                           2649, 2652, 2655, 2657, 2659, 2665, 2667,
+                                                           2669, 2671, 2673, 2675, 2898, 2906};
 
 constexpr int kGammaCodes[] = {45, 50, 55, 60, 65, 75, 80, 90, 100};
 
@@ -111,8 +111,8 @@ bool SettingsReloader::ReadAllSettings() {
                 case 2575: {
                     const int* end = std::end(kGammaCodes);
                     const int* found = std::find(std::begin(kGammaCodes), end, value);
-                    model_.SetSelection(2575, found == end ? 0
-                                                           : static_cast<int>(found - kGammaCodes));
+                    model_.SetSelection(2575,
+                                        found == end ? 0 : static_cast<int>(found - kGammaCodes));
                     break;
                 }
                 case 1422:
@@ -200,8 +200,7 @@ void SettingsReloader::ReconnectRefresh() {
 
 // ---- Spinner ranges -------------------------------------------------------------------------
 
-void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minValue,
-                                    int& maxValue) {
+void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minValue, int& maxValue) {
     const int width = core_.identity.SensorWidth();
     const int height = core_.identity.SensorHeight();
     const bool individualGain = dispatcher_.IndividualGainOn();
@@ -242,11 +241,8 @@ void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minVal
         case 2795:
         case 2912:
         case 2914:
-        case 2916:
-            minValue = entryBinned ? 3 : 1;
-            break;
-        default:
-            break;
+        case 2916: minValue = entryBinned ? 3 : 1; break;
+        default: break;
     }
     hooks_.OverrideSpinRange(ctrlId, minValue, maxValue);
 }
@@ -305,8 +301,7 @@ void SettingsReloader::SetUpSequencerBinningList(int listId, const char* mnemoni
     model_.AddEntry(listId, "2", 2);
     int32_t reply = 0;
     const int index = dispatcher_.EditNumber(kSequencerIndexField);
-    if (core_.command.QueryText(IndexedQueryLine(mnemonic, index), kQueryTimeoutMs, true,
-                                reply)) {
+    if (core_.command.QueryText(IndexedQueryLine(mnemonic, index), kQueryTimeoutMs, true, reply)) {
         model_.SetSelection(listId, reply - 1);
     }
     model_.SetEnabled(listId, true);

@@ -21,8 +21,8 @@ public:
 
     // mainWindow owns the progress window and is brought to the front after the pass.
     SettingsReloader(Core& core, ControlModel& model, MainWindowState& state,
-                     ControlDispatcher& dispatcher, PageHooks& hooks,
-                     CProgressBarDialog& progress, ProgressOwner& mainWindow);
+                     ControlDispatcher& dispatcher, PageHooks& hooks, CProgressBarDialog& progress,
+                     ProgressOwner& mainWindow);
 
     // The read-all pass; always true.
     bool ReadAllSettings();
@@ -56,8 +56,7 @@ private:
     void ApplySpinRangesOf(bool sequencer);
     // Gives item data to a list's entries by index and selects the entry holding the row's value
     // (entry 0 when none); alsoSelect names a second code that selects entry alsoIndex.
-    void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1,
-                  int alsoIndex = -1);
+    void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1, int alsoIndex = -1);
     void SetCodesOnly(int listId, const std::vector<int>& codes);
     void SetUpSequencerBinningList(int listId, const char* mnemonic);
 

@@ -37,8 +37,8 @@ bool IsGlobalOption(const std::string& name) {
            name == "--version";
 }
 
-bool ApplyOption(const std::string& name, const std::optional<std::string>& value,
-                 CliOptions& o, std::string& error) {
+bool ApplyOption(const std::string& name, const std::optional<std::string>& value, CliOptions& o,
+                 std::string& error) {
     int number = 0;
     if (name == "--help" || name == "-h") {
         o.help = true;
@@ -51,8 +51,8 @@ bool ApplyOption(const std::string& name, const std::optional<std::string>& valu
             int model = 0;
             if (ParseInt(*value, model)) {
                 if (model < 0 || model > 3) {
-                    error = "--simulate takes a model number 0..3 or a model name, not '" +
-                            *value + "'";
+                    error = "--simulate takes a model number 0..3 or a model name, not '" + *value +
+                            "'";
                     return false;
                 }
                 o.simulateModel = model;

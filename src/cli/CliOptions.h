@@ -23,9 +23,7 @@ struct CliOptions {
     std::vector<std::string> args;  // the verb's own arguments
 
     // True when the connection differs from the stored settings for this run only.
-    bool OverridesConnection() const {
-        return port || mode || index || baud || simulateModel;
-    }
+    bool OverridesConnection() const { return port || mode || index || baud || simulateModel; }
 };
 
 // Global options are recognised before and after the verb ("--" ends them); anything else that

@@ -53,8 +53,7 @@ int RunControls(CliContext& ctx, const std::vector<std::string>& args) {
                 entries += (entries.empty() ? "" : "|") + entry.text;
             }
             ctx.Out() << page.dialogId << '\t' << control.id << '\t' << ClassName(control.cls)
-                      << '\t' << control.label << '\t' << entries << '\t' << Notes(control)
-                      << '\n';
+                      << '\t' << control.label << '\t' << entries << '\t' << Notes(control) << '\n';
         }
     }
     return kExitOk;

@@ -236,22 +236,23 @@ int RunTable(CliContext& ctx, const std::vector<std::string>& args) {
     for (int id = 0; id < CommandTable::kSize; ++id) {
         const CommandEntry& e = CommandTable::Entry(id);
         const bool assigned = e.mnemonic[0] != '\0';
-        const char* type = !assigned                       ? "-"
-                           : e.valueType == kValueText     ? "text"
+        const char* type = !assigned                      ? "-"
+                           : e.valueType == kValueText    ? "text"
                            : e.valueType == kValueDecimal ? "decimal"
-                                                           : "integer";
+                                                          : "integer";
         ctx.Out() << id << ' ' << (assigned ? e.mnemonic : "-") << ' ' << type << '\n';
     }
     return kExitOk;
 }
 
-const VerbRegistrar kPorts({"ports", "ports", "list the ports of the communication mode",
-                            "Lists the ports of the communication mode (--mode, else the stored\n"
-                            "mode), one per line; the first line is --index 0.\n"
-                            "  com:     the name and the device behind it, e.g. 'COM1 /dev/ttyUSB0'\n"
-                            "           ('-' when no device stands behind the name)\n"
-                            "  cl2000, cl2001, cl11: the entry of the Camera Link library list\n",
-                            RunPorts, 10});
+const VerbRegistrar kPorts(
+    {"ports", "ports", "list the ports of the communication mode",
+     "Lists the ports of the communication mode (--mode, else the stored\n"
+     "mode), one per line; the first line is --index 0.\n"
+     "  com:     the name and the device behind it, e.g. 'COM1 /dev/ttyUSB0'\n"
+     "           ('-' when no device stands behind the name)\n"
+     "  cl2000, cl2001, cl11: the entry of the Camera Link library list\n",
+     RunPorts, 10});
 
 const VerbRegistrar kIdentify({"identify", "identify", "print the camera model and sensor size",
                                "Asks the camera for its model name (MD?, time-out 1000 ms unless\n"

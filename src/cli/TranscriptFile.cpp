@@ -2,7 +2,8 @@
 
 namespace zz::cli {
 
-TranscriptFile::TranscriptFile(const std::string& path) : out_(path, std::ios::out | std::ios::trunc) {}
+TranscriptFile::TranscriptFile(const std::string& path)
+    : out_(path, std::ios::out | std::ios::trunc) {}
 
 void TranscriptFile::AppendTerminalLine(const std::string& line) {
     // Flushed per line so that the file is complete even when the program is interrupted.

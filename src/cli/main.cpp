@@ -63,9 +63,7 @@ int UsageError(const std::string& text, const std::string& verb = "") {
     return kExitUsage;
 }
 
-int UnknownVerb(const std::string& name) {
-    return UsageError("unknown verb '" + name + "'");
-}
+int UnknownVerb(const std::string& name) { return UsageError("unknown verb '" + name + "'"); }
 
 }  // namespace
 

@@ -23,7 +23,10 @@ public:
     bool IsSupportedModel() const { return model_ >= 0 && model_ <= 2; }
     bool IsModel1() const { return model_ == 1; }
     // For tests and the simulated start: set without asking the camera.
-    void SetModel(int model, const std::string& name) { model_ = model; modelName_ = name; }
+    void SetModel(int model, const std::string& name) {
+        model_ = model;
+        modelName_ = name;
+    }
 
 private:
     Command& command_;

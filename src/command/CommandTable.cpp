@@ -692,9 +692,7 @@ const CommandEntry& CommandTable::Entry(int id) {
     return kRows[static_cast<size_t>(id)];
 }
 
-std::string CommandTable::GetMnemonic(int id) {
-    return std::string(Entry(id).mnemonic);
-}
+std::string CommandTable::GetMnemonic(int id) { return std::string(Entry(id).mnemonic); }
 
 int CommandTable::FindByMnemonic(std::string_view text) {
     // An unassigned row has an empty mnemonic; an empty text must not find it.

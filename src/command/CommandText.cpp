@@ -18,18 +18,14 @@ constexpr int64_t kInt32MinMagnitude = -static_cast<int64_t>(std::numeric_limits
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
-char ToUpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int ClampDecimals(int decimals) {
     if (decimals < 0) return 0;
@@ -97,15 +93,9 @@ std::string FormatSet(int commandId, const CommandValue& value, bool withTermina
     const CommandEntry& row = CommandTable::Entry(commandId);
     std::string text;
     switch (row.valueType) {
-        case kValueDecimal:
-            text = FormatDecimalValue(value.realValue, row.decimals);
-            break;
-        case kValueText:
-            text = value.textValue;
-            break;
-        default:
-            text = std::to_string(value.intValue);
-            break;
+        case kValueDecimal: text = FormatDecimalValue(value.realValue, row.decimals); break;
+        case kValueText: text = value.textValue; break;
+        default: text = std::to_string(value.intValue); break;
     }
     std::string line = CommandTable::GetMnemonic(commandId) + "=" + text;
     if (withTerminator) line += kTerminator;
@@ -299,9 +289,7 @@ bool ParseReply(std::string_view line, ReplyFields& out) {
             out.realValue = ReadReal(out.value1);
             out.intValue = ScaleToInt(out.realValue, out.decimals);
             break;
-        case kValueText:
-            out.textValue = out.value1;
-            break;
+        case kValueText: out.textValue = out.value1; break;
         default:
             if (out.value1.size() >= 2 && out.value1[0] == '&' && out.value1[1] == 'H') {
                 int32_t v = 0;
@@ -344,9 +332,7 @@ bool IsCompleteReply(std::string_view line) {
     return true;
 }
 
-std::string QueryLine(const std::string& mnemonic) {
-    return mnemonic + "?" + kTerminator;
-}
+std::string QueryLine(const std::string& mnemonic) { return mnemonic + "?" + kTerminator; }
 
 std::string QueryLineWithArg(const std::string& mnemonic, const std::string& arg) {
     return mnemonic + "?" + arg + kTerminator;

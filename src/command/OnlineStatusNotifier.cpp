@@ -31,7 +31,8 @@ void OnlineStatusNotifier::Notify(int picture, bool online) {
         if (IsRegistered(*updater) && updater->WindowExists()) updater->SetStripPicture(picture);
     }
     for (COnlineStatusUpdater* updater : snapshot) {
-        if (IsRegistered(*updater) && updater->WindowExists()) updater->OnOnlineStatusChanged(online);
+        if (IsRegistered(*updater) && updater->WindowExists())
+            updater->OnOnlineStatusChanged(online);
     }
 }
 

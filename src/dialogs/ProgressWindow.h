@@ -23,7 +23,9 @@ public:
     void SetPosition(int percent) override;
 
     // Told when the window goes by other means (its parent closed), so the owner is restored.
-    void SetDestroyedCallback(std::function<void()> callback) { onDestroyed_ = std::move(callback); }
+    void SetDestroyedCallback(std::function<void()> callback) {
+        onDestroyed_ = std::move(callback);
+    }
 
     QWidget* Window() const { return window_.data(); }
     QString Text() const;

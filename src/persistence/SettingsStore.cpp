@@ -406,7 +406,8 @@ const char* SettingsStore::ValueName(int index) {
     return ValidIndex(index) ? kValueNames[index] : "";
 }
 
-SettingsStore::SettingsStore(fs::path file) : file_(file.empty() ? DefaultPath() : std::move(file)) {
+SettingsStore::SettingsStore(fs::path file)
+    : file_(file.empty() ? DefaultPath() : std::move(file)) {
     previousShutdownStatus_ = ReadNumberOr(kSetShutdownStatus, 0);
     WriteNumber(kSetShutdownStatus, 0);
 }

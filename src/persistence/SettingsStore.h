@@ -49,9 +49,9 @@ public:
     // "COM1" .. "COM32" -> device path; empty when the file has no entry for the name.
     std::string ComDevice(const std::string& portName) const;
     bool SetComDevice(const std::string& portName, const std::string& devicePath);
-    std::string FactoryAccessCode() const;   // three upper-case letters, default in the .cpp
-    uint32_t CameraIdUnlockNumber() const;   // default in the .cpp
-    std::string CameraLinkFolder() const;    // folder of the Camera Link serial libraries
+    std::string FactoryAccessCode() const;      // three upper-case letters, default in the .cpp
+    uint32_t CameraIdUnlockNumber() const;      // default in the .cpp
+    std::string CameraLinkFolder() const;       // folder of the Camera Link serial libraries
     std::string CameraLink2001Library() const;  // "libclserial.so"
     std::string CameraLink11Library() const;    // "libclallserial.so"
     std::string ReadExtra(const std::string& name, const std::string& defaultValue) const;

@@ -7,7 +7,8 @@
 namespace zz {
 
 CProgressBarDialog::CProgressBarDialog(ProgressWindowPort& port)
-    : port_(port), hold_([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
+    : port_(port),
+      hold_([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }) {}
 
 CProgressBarDialog::~CProgressBarDialog() { DestroyWindow(); }
 

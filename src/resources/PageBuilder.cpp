@@ -4,9 +4,7 @@
 
 namespace zz {
 
-ControlSpec& PageBuilder::Handle::Control() {
-    return builder_.page_.controls[index_];
-}
+ControlSpec& PageBuilder::Handle::Control() { return builder_.page_.controls[index_]; }
 
 ControlSpec* PageBuilder::Handle::Spinner() {
     auto& controls = builder_.page_.controls;

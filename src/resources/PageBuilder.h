@@ -10,11 +10,11 @@
 namespace zz {
 
 class PageBuilder {
-  public:
+public:
     // Refers to the control just added; the setters also reach an edit's spinner, so that a
     // hidden or disabled field never leaves a live spinner beside it.
     class Handle {
-      public:
+    public:
         Handle(PageBuilder& builder, std::size_t index) : builder_(builder), index_(index) {}
         Handle& Hidden();
         Handle& Disabled();
@@ -22,7 +22,7 @@ class PageBuilder {
         Handle& LabelId(int labelId);
         Handle& Column(const std::string& column);
 
-      private:
+    private:
         ControlSpec& Control();
         ControlSpec* Spinner();
         PageBuilder& builder_;
@@ -46,7 +46,7 @@ class PageBuilder {
 
     PageSpec Take() { return std::move(page_); }
 
-  private:
+private:
     Handle Add(ControlSpec spec);
     PageSpec page_;
     std::string group_;

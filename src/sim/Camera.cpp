@@ -129,10 +129,8 @@ bool IsReadOnly(int id) {
         case kBMR:
         case kTMP0:
         case kXMLVR:
-        case kSBDRT:
-            return true;
-        default:
-            return false;
+        case kSBDRT: return true;
+        default: return false;
     }
 }
 
@@ -206,12 +204,9 @@ bool SplitSequencer(std::string_view mnemonic, int& field, std::string_view& ind
 
 SensorSize SensorOf(int model) {
     switch (model) {
-        case 0:
-            return {2464, 2056};
-        case 1:
-            return {1456, 1088};
-        default:
-            return {2064, 1544};
+        case 0: return {2464, 2056};
+        case 1: return {1456, 1088};
+        default: return {2064, 1544};
     }
 }
 
@@ -499,21 +494,14 @@ struct Camera::State {
 
     std::string TextOf(int id) const {
         switch (id) {
-            case kVN:
-                return firmware;
+            case kVN: return firmware;
             case kMD:
-            case kMD00:
-                return modelName;
-            case kUD:
-                return userId;
-            case kDV:
-                return deviceVersion;
-            case kID:
-                return cameraId;
-            case kFPVN:
-                return fpga;
-            default:
-                return {};
+            case kMD00: return modelName;
+            case kUD: return userId;
+            case kDV: return deviceVersion;
+            case kID: return cameraId;
+            case kFPVN: return fpga;
+            default: return {};
         }
     }
 
@@ -539,23 +527,18 @@ struct Camera::State {
                 if (text.empty() || text.size() > 32) return kErrBadParameter;
                 ApplyModelName(text);
                 return kComplete;
-            default:
-                return kErrReadOnly;
+            default: return kErrReadOnly;
         }
     }
 
     std::optional<int32_t> PlainValue(int id) const {
         switch (id) {
-            case kTMP0:
-                return temperature;
-            case kXMLVR:
-                return xmlVersion;
-            case kSBDRT:
-                return supportedRates;
+            case kTMP0: return temperature;
+            case kXMLVR: return xmlVersion;
+            case kSBDRT: return supportedRates;
             case kBNUM:
                 return current.BlemishCount(0) + current.BlemishCount(1) + current.BlemishCount(2);
-            default:
-                break;
+            default: break;
         }
         if (const int c = BlemishCountColour(id); c >= 0) return current.BlemishCount(c);
         int colour = 0, axis = 0;
@@ -697,9 +680,7 @@ struct Camera::State {
                 if (v != unlockNumber) return kErrUnlock;
                 unlocked = true;
                 return kComplete;
-            case kCRS00:
-                PowerOn();
-                return kComplete;
+            case kCRS00: PowerOn(); return kComplete;
             default:
                 if (id >= kPE && id <= kPEB) v = std::max(v, ExposureFloor());
                 if (id >= kMRW0 && id < kMROY0 + 8) {
@@ -908,14 +889,10 @@ struct Camera::State {
 
 std::string Camera::DefaultModelName(int model) {
     switch (model) {
-        case 0:
-            return "QR-880X-SLK";
-        case 1:
-            return "QR-240X-HSLK";
-        case 2:
-            return "QR-460X-HSLK";
-        default:
-            return "QR-999X-TEST";
+        case 0: return "QR-880X-SLK";
+        case 1: return "QR-240X-HSLK";
+        case 2: return "QR-460X-HSLK";
+        default: return "QR-999X-TEST";
     }
 }
 

@@ -38,7 +38,7 @@ struct Reply {
 };
 
 class Camera {
-  public:
+public:
     static constexpr int32_t kDefaultUnlockNumber = 1515870810;
     static constexpr int32_t kDefaultSupportedRates = 255;
 
@@ -119,7 +119,7 @@ class Camera {
     // The transcript keeps at most this many lines (oldest dropped); default 200000.
     void SetTranscriptLimit(size_t lines);
 
-  private:
+private:
     struct State;
     mutable std::mutex mutex_;
     std::unique_ptr<State> state_;

@@ -80,9 +80,7 @@ std::vector<std::string_view> Split(std::string_view line) {
 
 }  // namespace
 
-const ValueRule& RuleOf(int commandId) {
-    return TheCatalogue().rules[commandId];
-}
+const ValueRule& RuleOf(int commandId) { return TheCatalogue().rules[commandId]; }
 
 ValueRule SequencerRule(int field) {
     ValueRule rule = RuleOf(kFieldCommands[field]);
@@ -91,9 +89,7 @@ ValueRule SequencerRule(int field) {
     return rule;
 }
 
-const char* SequencerFieldName(int field) {
-    return kFieldNames[field];
-}
+const char* SequencerFieldName(int field) { return kFieldNames[field]; }
 
 int SequencerFieldOf(std::string_view base) {
     for (int f = 0; f < kSequencerFieldCount; ++f) {
@@ -150,27 +146,19 @@ bool IsVolatileCommand(int id) {
         case 610:
         case 612:
         case 613:
-        case 623:
-            return true;
-        default:
-            return false;
+        case 623: return true;
+        default: return false;
     }
 }
 
-char ColourLetter(int colour) {
-    return "RGB"[colour];
-}
+char ColourLetter(int colour) { return "RGB"[colour]; }
 
 int ColourOfLetter(char letter) {
     switch (letter) {
-        case 'R':
-            return 0;
-        case 'G':
-            return 1;
-        case 'B':
-            return 2;
-        default:
-            return -1;
+        case 'R': return 0;
+        case 'G': return 1;
+        case 'B': return 2;
+        default: return -1;
     }
 }
 

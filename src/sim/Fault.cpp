@@ -96,22 +96,14 @@ bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
 std::string FormatFault(const Fault& fault) {
     const std::string mn = fault.AppliesToEveryRequest() ? "*" : fault.mnemonic;
     switch (fault.kind) {
-        case FaultKind::kSilence:
-            return "silence:" + mn;
-        case FaultKind::kDelay:
-            return "delay:" + mn + ":" + std::to_string(fault.delayMs);
-        case FaultKind::kError:
-            return "error:" + mn + ":" + fault.text;
-        case FaultKind::kWrongMnemonic:
-            return "wrong:" + mn + ":" + fault.text;
-        case FaultKind::kGarbage:
-            return "garbage:" + mn;
-        case FaultKind::kOverflow:
-            return "overflow:" + mn;
-        case FaultKind::kLate:
-            return "late:" + mn;
-        case FaultKind::kDisconnect:
-            return "disconnect:" + std::to_string(fault.afterLines);
+        case FaultKind::kSilence: return "silence:" + mn;
+        case FaultKind::kDelay: return "delay:" + mn + ":" + std::to_string(fault.delayMs);
+        case FaultKind::kError: return "error:" + mn + ":" + fault.text;
+        case FaultKind::kWrongMnemonic: return "wrong:" + mn + ":" + fault.text;
+        case FaultKind::kGarbage: return "garbage:" + mn;
+        case FaultKind::kOverflow: return "overflow:" + mn;
+        case FaultKind::kLate: return "late:" + mn;
+        case FaultKind::kDisconnect: return "disconnect:" + std::to_string(fault.afterLines);
     }
     return {};
 }

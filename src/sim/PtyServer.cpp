@@ -21,17 +21,13 @@ std::chrono::nanoseconds ByteTime(int baud) {
     return std::chrono::nanoseconds(10'000'000'000LL / baud);  // 10 bit times per byte
 }
 
-std::string ErrnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
 }  // namespace
 
 PtyServer::PtyServer(Camera& camera) : camera_(camera) {}
 
-PtyServer::~PtyServer() {
-    Stop();
-}
+PtyServer::~PtyServer() { Stop(); }
 
 bool PtyServer::Start() {
     std::lock_guard lock(control_);
@@ -122,13 +118,9 @@ bool PtyServer::Restart() {
     return Start();
 }
 
-bool PtyServer::IsRunning() const {
-    return running_;
-}
+bool PtyServer::IsRunning() const { return running_; }
 
-bool PtyServer::IsHungUp() const {
-    return hungUp_;
-}
+bool PtyServer::IsHungUp() const { return hungUp_; }
 
 std::string PtyServer::SlavePath() const {
     std::lock_guard info(info_);

@@ -19,7 +19,7 @@
 namespace zz::sim {
 
 class PtyServer {
-  public:
+public:
     explicit PtyServer(Camera& camera);
     ~PtyServer();
     PtyServer(const PtyServer&) = delete;
@@ -41,7 +41,7 @@ class PtyServer {
     // not call Stop, Start or Restart itself (hand the work to another thread).
     void SetHangUpHandler(std::function<void()> handler);
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     void StopLocked();

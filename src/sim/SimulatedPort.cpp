@@ -16,24 +16,14 @@ SimulatedPort::SimulatedPort(const std::string& modelName)
 }
 
 // The server goes first: its thread uses the camera.
-SimulatedPort::~SimulatedPort() {
-    server_.reset();
-}
+SimulatedPort::~SimulatedPort() { server_.reset(); }
 
-bool SimulatedPort::IsReady() const {
-    return server_->IsRunning();
-}
+bool SimulatedPort::IsReady() const { return server_->IsRunning(); }
 
-std::string SimulatedPort::LastError() const {
-    return server_->LastError();
-}
+std::string SimulatedPort::LastError() const { return server_->LastError(); }
 
-std::string SimulatedPort::DevicePath() const {
-    return server_->SlavePath();
-}
+std::string SimulatedPort::DevicePath() const { return server_->SlavePath(); }
 
-bool SimulatedPort::Restart() {
-    return server_->Restart();
-}
+bool SimulatedPort::Restart() { return server_->Restart(); }
 
 }  // namespace zz::sim

@@ -12,7 +12,7 @@
 namespace zz::sim {
 
 class SimulatedPort {
-  public:
+public:
     // model 0..3 as in Camera.
     explicit SimulatedPort(int model = 0);
     // Any model name; the model follows the name (see Camera::ModelOfName).
@@ -32,7 +32,7 @@ class SimulatedPort {
     // Serves again on a new pseudo-terminal (after a simulated disconnect, for example).
     bool Restart();
 
-  private:
+private:
     std::unique_ptr<sim::Camera> camera_;
     std::unique_ptr<sim::PtyServer> server_;
 };

@@ -6,14 +6,13 @@ namespace {
 
 // A library is used only when it has every entry point of its generation.
 constexpr std::initializer_list<const char*> kRequired = {
-    "clSerialInit", "clSerialClose", "clSetBaudRate", "clSerialRead",
-    "clSerialWrite", "clFlushPort", "clGetErrorText", "clGetNumPorts",
+    "clSerialInit",       "clSerialClose", "clSetBaudRate",          "clSerialRead",
+    "clSerialWrite",      "clFlushPort",   "clGetErrorText",         "clGetNumPorts",
     "clGetNumBytesAvail", "clGetPortInfo", "clGetSupportedBaudRates"};
 
 }  // namespace
 
-ClSerial11Channel::ClSerial11Channel(MessageSink& sink, std::string folder,
-                                     std::string libraryName)
+ClSerial11Channel::ClSerial11Channel(MessageSink& sink, std::string folder, std::string libraryName)
     : ClSerialNamedLibraryChannel(sink, std::move(folder), std::move(libraryName)) {}
 
 int ClSerial11Channel::Enumerate() {

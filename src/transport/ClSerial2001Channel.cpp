@@ -5,11 +5,18 @@ namespace zz {
 namespace {
 
 // A library is used only when it has every entry point of its generation.
-constexpr std::initializer_list<const char*> kRequired = {
-    "clGetManufacturer", "clGetNumManufacturers", "clSelectManufacturer",
-    "clGetNumSerialPorts", "clGetSerialPortIdentifier", "clSerialInit",
-    "clSerialClose", "clSerialRead", "clSerialWrite",
-    "clGetSupportedBaudRates", "clSetBaudRate", "clGetErrorText"};
+constexpr std::initializer_list<const char*> kRequired = {"clGetManufacturer",
+                                                          "clGetNumManufacturers",
+                                                          "clSelectManufacturer",
+                                                          "clGetNumSerialPorts",
+                                                          "clGetSerialPortIdentifier",
+                                                          "clSerialInit",
+                                                          "clSerialClose",
+                                                          "clSerialRead",
+                                                          "clSerialWrite",
+                                                          "clGetSupportedBaudRates",
+                                                          "clSetBaudRate",
+                                                          "clGetErrorText"};
 
 }  // namespace
 

@@ -72,9 +72,8 @@ using GetSerialPortIdentifierFn = CLINT32 (*)(CLUINT32 index, CLINT8* identifier
 using FlushPortFn = CLINT32 (*)(SerialRef serialRef);
 using GetNumPortsFn = CLINT32 (*)(CLUINT32* count);
 using GetNumBytesAvailFn = CLINT32 (*)(SerialRef serialRef, CLUINT32* numBytes);
-using GetPortInfoFn = CLINT32 (*)(CLUINT32 index, CLINT8* manufacturer,
-                                  CLUINT32* manufacturerSize, CLINT8* portId,
-                                  CLUINT32* portIdSize, CLUINT32* version);
+using GetPortInfoFn = CLINT32 (*)(CLUINT32 index, CLINT8* manufacturer, CLUINT32* manufacturerSize,
+                                  CLINT8* portId, CLUINT32* portIdSize, CLUINT32* version);
 }
 
 }  // namespace zz::cl

@@ -88,7 +88,8 @@ protected:
     void Start(int model = 0, bool identify = true) {
         port = std::make_unique<sim::SimulatedPort>(model);
         ASSERT_TRUE(port->IsReady()) << port->LastError();
-        std::string pattern = (std::filesystem::temp_directory_path() / "zz-binding-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zz-binding-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;
         core = std::make_unique<Core>(dir / "settings.conf", sink, pump);

@@ -297,11 +297,11 @@ TEST_F(DispatcherTest, SequencerEntryFieldsTakeTheirStepRulesAndStayStaged) {
         {2789, "1004", 1, 0, false, "1000"},  // and of 8 with the entry's horizontal binning
         {2793, "300", 0, 0, true, "100"},     // analog all while individual gain is on
         {2793, "300", 0, 0, false, "300"},
-        {2918, "300", 0, 0, false, "100"},    // analog green while it is off
+        {2918, "300", 0, 0, false, "100"},  // analog green while it is off
         {2918, "300", 0, 0, true, "300"},
-        {2795, "1", 0, 1, false, "3"},        // exposure: at least 3 with either binning 2
+        {2795, "1", 0, 1, false, "3"},  // exposure: at least 3 with either binning 2
         {2914, "2", 1, 0, false, "3"},
-        {2912, "0", 0, 0, false, "1"},        // else at least 1
+        {2912, "0", 0, 0, false, "1"},  // else at least 1
     };
     for (const auto& c : cases) {
         Model().SetSelection(2797, c.binningH);

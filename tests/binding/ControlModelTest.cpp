@@ -101,7 +101,8 @@ TEST(ControlModel, RadioGroupsRunFromTheirLeaderToTheNextLeader) {
 TEST(ControlModel, ChangesAreSignalledOnceAndOnlyWhenSomethingChanged) {
     ControlModel model(SmallInventory());
     std::vector<std::pair<int, ControlChange>> seen;
-    const int token = model.Subscribe([&](int id, ControlChange what) { seen.emplace_back(id, what); });
+    const int token =
+        model.Subscribe([&](int id, ControlChange what) { seen.emplace_back(id, what); });
     model.SetText(22, "x");
     model.SetText(22, "x");
     model.AddEntry(10, "a", 1);

@@ -168,11 +168,11 @@ TEST_F(ReloaderTest, ReloadRunsItsStepsInOrder) {
     std::vector<bool> enabledAt;
     hooks.onCall = [&](const std::string&) { enabledAt.push_back(session->mainWindow.enabled); };
     Reloader().ReloadAll();
-    EXPECT_EQ(hooks.calls, (Lines{"layout", "igain", "enable", "lutmode", "baudlimit",
-                                  "loadseq 1", "before 1368", "after 1368", "itemdata"}));
+    EXPECT_EQ(hooks.calls, (Lines{"layout", "igain", "enable", "lutmode", "baudlimit", "loadseq 1",
+                                  "before 1368", "after 1368", "itemdata"}));
     // Locked from the start; the progress window's end enables its owner again.
-    EXPECT_EQ(enabledAt, (std::vector<bool>{false, true, true, true, true, true, true, true,
-                                            true}));
+    EXPECT_EQ(enabledAt,
+              (std::vector<bool>{false, true, true, true, true, true, true, true, true}));
 
     const Lines sent = Sent();
     // The model query, 226 rows, the Camera Link lists, the baud list twice and the entry binning.
@@ -233,7 +233,7 @@ TEST_F(ReloaderTest, SupportedRatesDecideTheBaudEntries) {
 
 TEST_F(ReloaderTest, ItemDataAndSelectionsFromTheTable) {
     Start(0);
-    Dispatcher().RefreshAll();  // field 2779 shows entry 1
+    Dispatcher().RefreshAll();                    // field 2779 shows entry 1
     ASSERT_TRUE(Table().SetDataValue(1349, 19));  // trigger source "Software"
     ASSERT_TRUE(Table().SetDataValue(1356, 19));  // not a line source: first entry
     ASSERT_TRUE(Table().SetDataValue(2339, 36));  // Nand0 input: 36 also selects the last
@@ -325,7 +325,7 @@ TEST_F(ReloaderTest, SequencerSpinRangesFollowTheEntryBinning) {
     EXPECT_EQ(Model().Find(2786)->rangeMax, 1232);
     EXPECT_EQ(Model().Find(2788)->rangeMin, 2);
     EXPECT_EQ(Model().Find(2788)->rangeMax, 2056);
-    EXPECT_EQ(Model().Find(2796)->rangeMin, 3);  // entry exposure with binning
+    EXPECT_EQ(Model().Find(2796)->rangeMin, 3);   // entry exposure with binning
     EXPECT_EQ(Model().Find(2803)->rangeMin, 47);  // entry gain, individual gain off
 }
 

@@ -353,7 +353,7 @@ TEST(DecimalValues, FixedNotationWithTheRowsDecimals) {
 // A locale whose decimal point is a comma, as a GUI application gets from a German desktop.
 // Built from a minimal definition so that the test does not depend on installed locales.
 class CommaLocale {
-  public:
+public:
     CommaLocale() {
         char pattern[] = "/tmp/zz-locale-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
@@ -380,7 +380,7 @@ class CommaLocale {
     }
     bool active() const { return active_; }
 
-  private:
+private:
     std::filesystem::path dir_;
     std::string saved_ = "C";
     bool active_ = false;

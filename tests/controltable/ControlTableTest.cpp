@@ -297,7 +297,7 @@ std::vector<ListedRow> ExpectedRows() {
 }
 
 class ControlTableTest : public ::testing::Test {
-  protected:
+protected:
     RecordingMessageSink sink;
     ControlTable table{sink};
 

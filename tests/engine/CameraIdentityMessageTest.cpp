@@ -13,8 +13,7 @@ namespace {
 // Notes what the identity holds at the moment each message is shown.
 class ModelProbeSink : public MessageSink {
 public:
-    MsgAnswer Show(const std::string& text, const std::string&, MsgIcon icon,
-                   MsgButtons) override {
+    MsgAnswer Show(const std::string& text, const std::string&, MsgIcon icon, MsgButtons) override {
         texts.push_back(text);
         icons.push_back(icon);
         if (identity) seen.emplace_back(identity->Model(), identity->ModelName());

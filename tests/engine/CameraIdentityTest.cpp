@@ -38,7 +38,8 @@ TEST_P(IdentifyNameTest, NameGivesModelAndSensor) {
     EXPECT_EQ(w.Camera()->ReceivedLines(), std::vector<std::string>{"MD?"});
     if (c.model == 3) {
         ASSERT_EQ(w.sink.messages.size(), 1u);
-        EXPECT_EQ(w.sink.messages[0].text, std::string("Unsupported model: \"") + c.modelName + "\"");
+        EXPECT_EQ(w.sink.messages[0].text,
+                  std::string("Unsupported model: \"") + c.modelName + "\"");
         EXPECT_EQ(w.sink.messages[0].icon, MsgIcon::Warning);
     } else {
         EXPECT_TRUE(w.sink.messages.empty());

@@ -31,7 +31,7 @@ int64_t MsSince(Clock::time_point start) {
 // An engine on a simulated Camera Link port whose camera can be given faults. Arm() re-opens
 // the port under a configuration with the faults; the camera keeps its settings across it.
 class ClFaultWorld {
-  public:
+public:
     explicit ClFaultWorld(Link link) : link_(link), w(link) {}
 
     void Arm(const std::string& faultKeys) {
@@ -62,7 +62,7 @@ class ClFaultWorld {
         return out;
     }
 
-  private:
+private:
     static std::string ReadText(const std::filesystem::path& path) {
         std::ifstream in(path);
         std::stringstream s;
@@ -75,10 +75,10 @@ class ClFaultWorld {
     std::filesystem::path tracePath_ = dir_.Path() / "trace.txt";
     ScopedEnv trace_{sim::cl::kTraceEnv, tracePath_.string()};
 
-  public:
+public:
     EngineWorld w;
 
-  private:
+private:
     std::unique_ptr<ScopedEnv> ports_;  // restored before w restores its own configuration
 };
 
@@ -139,10 +139,8 @@ const Row kRows[] = {
 bool Send(const Row& row, Command& command) {
     int32_t value = -1;
     switch (row.request) {
-        case Request::kQuery:
-            return command.QueryValue(row.commandId, row.timeoutMs, value);
-        case Request::kSet:
-            return command.SetValue(row.commandId, 5, row.timeoutMs);
+        case Request::kQuery: return command.QueryValue(row.commandId, row.timeoutMs, value);
+        case Request::kSet: return command.SetValue(row.commandId, 5, row.timeoutMs);
         case Request::kQueryTextReporting:
             return command.QueryText("GA?\r\n", row.timeoutMs, true, value);
         case Request::kQueryTextQuiet:
@@ -152,7 +150,7 @@ bool Send(const Row& row, Command& command) {
 }
 
 class CameraLinkFailureTableTest : public ::testing::TestWithParam<std::tuple<Link, Row>> {
-  protected:
+protected:
     ClFaultWorld f{std::get<0>(GetParam())};
     EngineWorld& w = f.w;
 };
@@ -192,15 +190,9 @@ TEST_P(CameraLinkFailureTableTest, Row) {
         ExpectOneMessage(w.sink, message, row.caption);
     }
     switch (row.state) {
-        case State::kOnline:
-            EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOnline});
-            break;
-        case State::kOffline:
-            EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOffline});
-            break;
-        case State::kUnchanged:
-            EXPECT_TRUE(w.strip.pictures.empty());
-            break;
+        case State::kOnline: EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOnline}); break;
+        case State::kOffline: EXPECT_EQ(w.strip.pictures, std::vector<int>{kPictureOffline}); break;
+        case State::kUnchanged: EXPECT_TRUE(w.strip.pictures.empty()); break;
     }
     const std::vector<std::string> written = f.Writes();
     if (*row.written) {
@@ -221,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CameraLinkFailureTableTest,
 // ----- Rows that need more than one request, and the library's timing faults -------------------
 
 class CameraLinkFaultTest : public ::testing::Test {
-  protected:
+protected:
     ClFaultWorld f{Link::kCl11};
     EngineWorld& w = f.w;
     void SetUp() override { ASSERT_TRUE(w.Opened()); }

@@ -174,7 +174,8 @@ TEST_F(CliTest, HelpVersionAndTable) {
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(CountLines(t.out), 662);
     EXPECT_EQ(t.out.rfind("0 EB integer\n", 0), 0u);
-    for (const char* line : {"\n4 MD text\n", "\n92 GA integer\n", "\n397 - -\n", "\n661 CACOV integer\n"}) {
+    for (const char* line :
+         {"\n4 MD text\n", "\n92 GA integer\n", "\n397 - -\n", "\n661 CACOV integer\n"}) {
         EXPECT_NE(t.out.find(line), std::string::npos) << line;
     }
 }

@@ -57,16 +57,17 @@ const char* LinkName(Link link) {
 EngineWorld::EngineWorld(Link link, int model, const std::string& modelName)
     : link_(link),
       dir_(),
-      clDir_(link == Link::kPty ? nullptr
-                                : std::make_unique<ScopedEnv>("ZADIZAVU_CL_DIR",
-                                                              (BuildDir() / "simcl").string())),
+      clDir_(link == Link::kPty
+                 ? nullptr
+                 : std::make_unique<ScopedEnv>("ZADIZAVU_CL_DIR", (BuildDir() / "simcl").string())),
       clConfig_(link == Link::kPty
                     ? nullptr
-                    : std::make_unique<ScopedEnv>(
-                          "ZADIZAVU_SIMCL", "Engine:e0:model=" + std::to_string(model))),
-      port_(link == Link::kPty ? (modelName.empty() ? std::make_unique<sim::SimulatedPort>(model)
-                                                    : std::make_unique<sim::SimulatedPort>(modelName))
-                               : nullptr),
+                    : std::make_unique<ScopedEnv>("ZADIZAVU_SIMCL",
+                                                  "Engine:e0:model=" + std::to_string(model))),
+      port_(link == Link::kPty
+                ? (modelName.empty() ? std::make_unique<sim::SimulatedPort>(model)
+                                     : std::make_unique<sim::SimulatedPort>(modelName))
+                : nullptr),
       settings(dir_.Path() / "settings.conf"),
       channel(settings, sink),
       command(channel, notifier, sink),
@@ -77,9 +78,7 @@ EngineWorld::EngineWorld(Link link, int model, const std::string& modelName)
         case Link::kPty:
             opened_ = port_->IsReady() && channel.OpenPath(port_->DevicePath(), 115200);
             break;
-        case Link::kCl11:
-            opened_ = channel.Open(kModeCl11, 115200, 0);
-            break;
+        case Link::kCl11: opened_ = channel.Open(kModeCl11, 115200, 0); break;
         case Link::kCl2001:
             channel.SetModeOnly(kModeCl2001);
             opened_ = channel.PortCount() > 0 && channel.Open(kModeCl2001, 115200, 0);

@@ -24,7 +24,7 @@ int64_t MsSince(Clock::time_point start) {
 
 // libclallserial.so loaded from the build, its ports set by config for the object's lifetime.
 class SimCl11 {
-  public:
+public:
     explicit SimCl11(const std::string& config) : ports_(sim::cl::kConfigEnv, config) {
         const std::string path = (BuildDir() / "simcl" / "libclallserial.so").string();
         loaded_ =
@@ -97,7 +97,7 @@ class SimCl11 {
         return errorText_(code, text, &size) == kNoError ? text : "";
     }
 
-  private:
+private:
     ScopedEnv ports_;
     SharedLibrary lib_;
     bool loaded_ = false;

@@ -57,8 +57,9 @@ public:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     int CountMessages(const std::string& text) const {
-        return static_cast<int>(std::count_if(sink.messages.begin(), sink.messages.end(),
-                                              [&](const RecordedMessage& m) { return m.text == text; }));
+        return static_cast<int>(
+            std::count_if(sink.messages.begin(), sink.messages.end(),
+                          [&](const RecordedMessage& m) { return m.text == text; }));
     }
     const std::string& SettingsPath() const { return settingsPath_; }
 

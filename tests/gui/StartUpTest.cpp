@@ -1,7 +1,6 @@
 // Start-up without a camera, with a port that cannot be opened, and the orderly end.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -232,7 +231,8 @@ int StoredNumber(const std::string& path, const std::string& name) {
     std::string line;
     const std::string key = "\"" + name + "\"=dword:";
     while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return static_cast<int>(std::stoul(line.substr(key.size()), nullptr, 16));
+        if (line.rfind(key, 0) == 0)
+            return static_cast<int>(std::stoul(line.substr(key.size()), nullptr, 16));
     return -1;
 }
 

@@ -1,14 +1,13 @@
 // The tab layout by control mode, the hidden key sequence and the menu.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "GuiWorld.h"
 #include "app/CTabSheetDialog.h"
@@ -195,10 +194,12 @@ TEST(Menu, ItemsSeparatorsAndGreyedStates) {
         EXPECT_EQ(top[m]->text(), menus[m].title);
         QStringList items;
         for (QAction* a : top[m]->menu()->actions()) {
-            if (a->isSeparator()) items << QStringLiteral("-");
+            if (a->isSeparator())
+                items << QStringLiteral("-");
             else if (a->menu())
                 for (QAction* sub : a->menu()->actions()) items << a->text() + " > " + sub->text();
-            else items << a->text();
+            else
+                items << a->text();
         }
         EXPECT_EQ(items, menus[m].items);
     }

@@ -1,11 +1,10 @@
-#include "command/OnlineStatusNotifier.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "command/OnlineStatusNotifier.h"
 #include "command/WindowLockList.h"
 
 namespace zz {
@@ -70,10 +69,10 @@ TEST_F(OnlineStatusNotifierTest, EveryCallRepaintsThenNotifiesAllInRegistrationO
     notifier.SetOnline();
     notifier.SetOnline();  // no memory: the same state notifies again
     notifier.SetOffline();
-    EXPECT_EQ(journal, (std::vector<std::string>{
-                           "A picture 303", "B picture 303", "A online", "B online",
-                           "A picture 303", "B picture 303", "A online", "B online",
-                           "A picture 302", "B picture 302", "A offline", "B offline"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A picture 303", "B picture 303", "A online",
+                                                 "B online", "A picture 303", "B picture 303",
+                                                 "A online", "B online", "A picture 302",
+                                                 "B picture 302", "A offline", "B offline"}));
     EXPECT_FALSE(notifier.IsOnline());
 }
 
@@ -84,8 +83,8 @@ TEST_F(OnlineStatusNotifierTest, WindowsThatNoLongerExistAreSkippedByBothLoops) 
     b.exists = false;
     journal.clear();
     notifier.SetOnline();
-    EXPECT_EQ(journal, (std::vector<std::string>{"A picture 303", "C picture 303", "A online",
-                                                 "C online"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A picture 303", "C picture 303", "A online", "C online"}));
     EXPECT_EQ(b.strip, 302);
 }
 
@@ -195,8 +194,8 @@ TEST_F(WindowLockListTest, DisablesAndEnablesEveryExistingWindowInOrder) {
     EXPECT_TRUE(b.enabled);
     EXPECT_FALSE(c.enabled);
     list.EnableAll();
-    EXPECT_EQ(journal, (std::vector<std::string>{"A disabled", "C disabled", "A enabled",
-                                                 "C enabled"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"A disabled", "C disabled", "A enabled", "C enabled"}));
 }
 
 TEST_F(WindowLockListTest, UnregisterRemovesEveryEntryOfTheWindow) {

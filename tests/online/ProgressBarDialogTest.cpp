@@ -1,5 +1,3 @@
-#include "platform/CProgressBarDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "command/WindowLockList.h"
+#include "platform/CProgressBarDialog.h"
 
 namespace zz {
 namespace {
@@ -144,9 +143,9 @@ TEST_F(ProgressBarDialogTest, EveryWayTheWindowEndsEnablesTheOwner) {
         owned->SetHoldFunction([&](int) { local.push_back("hold"); });
         owned->Open(editor, "Now, reading camera gamma data  R");
         owned.reset();  // program end with the window open: no hold
-        EXPECT_EQ(local, (std::vector<std::string>{"create over editor",
-                                                   "text Now, reading camera gamma data  R",
-                                                   "destroy"}));
+        EXPECT_EQ(local,
+                  (std::vector<std::string>{"create over editor",
+                                            "text Now, reading camera gamma data  R", "destroy"}));
         EXPECT_TRUE(editor.enabled);
     }
 
@@ -173,9 +172,9 @@ TEST_F(ProgressBarDialogTest, OpeningAgainFreesTheFirstOwnerBeforeTakingTheNext)
     dialog.Open(editor, "Now, writing camera gamma data.");
     journal.clear();
     dialog.Open(page, "Now, reading camera settings.");
-    EXPECT_EQ(journal, (std::vector<std::string>{"destroy", "editor enable", "main disable",
-                                                 "create over page",
-                                                 "text Now, reading camera settings."}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"destroy", "editor enable", "main disable",
+                                        "create over page", "text Now, reading camera settings."}));
     EXPECT_TRUE(editor.enabled);
     EXPECT_FALSE(mainWindow.enabled);
 }

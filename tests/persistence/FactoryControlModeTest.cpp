@@ -1,10 +1,9 @@
-#include "persistence/FactoryControlMode.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "SettingsFixture.h"
+#include "persistence/FactoryControlMode.h"
 
 namespace zz {
 namespace {

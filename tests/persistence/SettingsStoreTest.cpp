@@ -1,5 +1,3 @@
-#include "persistence/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "SettingsFixture.h"
+#include "persistence/SettingsStore.h"
 
 namespace zz {
 namespace {
@@ -103,9 +102,7 @@ TEST_F(SettingsStoreTest, ARunThatNeverReachedItsEndIsSeenByTheNextRun) {
 
 TEST_F(SettingsStoreTest, AFileCopiedWhileAStoreIsAliveLooksLikeACrashedRun) {
     const fs::path copy = root / "copy.conf";
-    {
-        SettingsStore normal(file);
-    }
+    { SettingsStore normal(file); }
     {
         SettingsStore alive(file);
         EXPECT_TRUE(alive.PreviousRunEndedNormally());
@@ -311,7 +308,8 @@ TEST_F(SettingsStoreTest, ConcurrentProcessesNeverSeeATornFileAndKeepEachOthersV
             for (int i = 0; i < kWrites; ++i) {
                 // A long value makes a torn write easy to see.
                 ok = store.WriteExtra("Writer " + std::to_string(w),
-                                      std::to_string(i) + std::string(2000, 'x')) && ok;
+                                      std::to_string(i) + std::string(2000, 'x')) &&
+                     ok;
             }
             ::_exit(ok ? 0 : 1);
         }
@@ -367,7 +365,8 @@ TEST(SettingsStorePaths, FolderOfIsTheTextBeforeTheLastSlash) {
         {"setup.cam", ""},
         {"rel/dir/x.txt", "rel/dir"},
     };
-    for (const auto& [path, folder] : cases) EXPECT_EQ(SettingsStore::FolderOf(path), folder) << path;
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(SettingsStore::FolderOf(path), folder) << path;
 }
 
 class SettingsExtrasTest : public SettingsFixture {};

@@ -133,9 +133,7 @@ TEST(PageInventory, ControlClassMatchesTheKindOfItsBinding) {
         const ControlSpec* c = FindControlSpec(row.ctrlId, &dialog);
         ASSERT_NE(c, nullptr);
         switch (row.kind) {
-            case kKindCheck:
-                EXPECT_EQ(c->cls, ControlClass::CheckBox);
-                break;
+            case kKindCheck: EXPECT_EQ(c->cls, ControlClass::CheckBox); break;
             case kKindList:
                 if (auto it = kListRowsNotLists.find(row.ctrlId); it != kListRowsNotLists.end()) {
                     EXPECT_EQ(c->cls, it->second);
@@ -159,11 +157,8 @@ TEST(PageInventory, ControlClassMatchesTheKindOfItsBinding) {
                 }
                 break;
             }
-            case kKindButton:
-                EXPECT_EQ(c->cls, ControlClass::PushButton);
-                break;
-            default:
-                ADD_FAILURE() << "unexpected kind " << row.kind;
+            case kKindButton: EXPECT_EQ(c->cls, ControlClass::PushButton); break;
+            default: ADD_FAILURE() << "unexpected kind " << row.kind;
         }
     }
 }

@@ -23,12 +23,8 @@ size_t CountEntries(const char* dir) {
     return n;
 }
 
-size_t OpenDescriptors() {
-    return CountEntries("/proc/self/fd");
-}
-size_t Threads() {
-    return CountEntries("/proc/self/task");
-}
+size_t OpenDescriptors() { return CountEntries("/proc/self/fd"); }
+size_t Threads() { return CountEntries("/proc/self/task"); }
 
 TEST(SimPtyLifecycle, StartStopRestartLeaveNoDescriptorOrThread) {
     const size_t fds = OpenDescriptors();

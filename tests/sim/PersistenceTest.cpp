@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SimStateFile : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("zz-sim-state-" + std::to_string(::getpid()) + "-" +

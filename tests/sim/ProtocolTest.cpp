@@ -15,9 +15,7 @@ struct ProtocolCase {
     const char* expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const ProtocolCase& c) {
-    return out << c.name;
-}
+std::ostream& operator<<(std::ostream& out, const ProtocolCase& c) { return out << c.name; }
 
 const ProtocolCase kCases[] = {
     // Plain commands: defaults of the control table, clamping into its limits.

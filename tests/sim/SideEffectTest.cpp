@@ -13,9 +13,7 @@ struct RegionCase {
     int width, offsetX, height, offsetY;
 };
 
-std::ostream& operator<<(std::ostream& out, const RegionCase& c) {
-    return out << c.name;
-}
+std::ostream& operator<<(std::ostream& out, const RegionCase& c) { return out << c.name; }
 
 const RegionCase kRegionCases[] = {
     {"FullSensor", 0, {}, 2464, 0, 2056, 0},

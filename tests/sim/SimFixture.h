@@ -11,7 +11,7 @@
 namespace zz::sim::test {
 
 class SimPortTest : public ::testing::Test {
-  protected:
+protected:
     void Attach(int model = 0) {
         port_ = std::make_unique<SimulatedPort>(model);
         ASSERT_TRUE(port_->IsReady()) << port_->LastError();

@@ -27,7 +27,7 @@ std::string SimBinary() {
 
 // The program with its standard output on a pipe; killed if the test leaves it running.
 class SimProcess {
-  public:
+public:
     explicit SimProcess(const std::vector<std::string>& args) {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0) return;
@@ -99,14 +99,14 @@ class SimProcess {
         return -1;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
 };
 
 class SimTool : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (SimBinary().empty() || !fs::exists(SimBinary()))
             GTEST_SKIP() << "ZADIZAVU_BUILD_DIR not set";

@@ -16,18 +16,12 @@ namespace {
 
 speed_t SpeedOf(int baud) {
     switch (baud) {
-        case 9600:
-            return B9600;
-        case 19200:
-            return B19200;
-        case 38400:
-            return B38400;
-        case 57600:
-            return B57600;
-        case 230400:
-            return B230400;
-        default:
-            return B115200;
+        case 9600: return B9600;
+        case 19200: return B19200;
+        case 38400: return B38400;
+        case 57600: return B57600;
+        case 230400: return B230400;
+        default: return B115200;
     }
 }
 
@@ -39,9 +33,7 @@ int RemainingMs(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-PtyClient::~PtyClient() {
-    Close();
-}
+PtyClient::~PtyClient() { Close(); }
 
 bool PtyClient::Open(const std::string& path, int baud) {
     Close();
@@ -94,9 +86,7 @@ bool PtyClient::WriteRaw(const std::string& bytes) {
     return true;
 }
 
-bool PtyClient::WriteLine(const std::string& line) {
-    return WriteRaw(line + "\r\n");
-}
+bool PtyClient::WriteLine(const std::string& line) { return WriteRaw(line + "\r\n"); }
 
 bool PtyClient::Fill(int timeoutMs) {
     if (fd_ < 0 || hungUp_) return false;

@@ -7,7 +7,7 @@
 namespace zz::test {
 
 class PtyClient {
-  public:
+public:
     PtyClient() = default;
     ~PtyClient();
     PtyClient(const PtyClient&) = delete;
@@ -37,7 +37,7 @@ class PtyClient {
     // What the last failed Open said.
     const std::string& LastError() const { return lastError_; }
 
-  private:
+private:
     // Reads what is there into buffer_, waiting up to timeoutMs for the first byte.
     bool Fill(int timeoutMs);
 

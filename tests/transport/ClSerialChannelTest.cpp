@@ -123,8 +123,8 @@ TEST_F(ClSerialChannelTest, Edition2001SelectsTheManufacturerAndChecksTheRateMas
         int rate;
         int bit;
     };
-    for (const Case c : {Case{9600, 1}, Case{19200, 2}, Case{38400, 4}, Case{57600, 8},
-                         Case{115200, 16}}) {
+    for (const Case c :
+         {Case{9600, 1}, Case{19200, 2}, Case{38400, 4}, Case{57600, 8}, Case{115200, 16}}) {
         EXPECT_TRUE(channel.SetBaudRate(c.rate)) << c.rate;
         EXPECT_TRUE(Traced("clserial clSetBaudRate " + std::to_string(c.bit) + " = 0")) << c.rate;
     }
@@ -154,8 +154,8 @@ TEST_F(ClSerialChannelTest, WithoutAPortNothingIsCalledOrShown) {
     Ports("A:p0");
     ClSerial2001Channel cl2001(sink, test::SimClDir());
     ClSerial11Channel cl11(sink, test::SimClDir());
-    for (ClSerialChannel* channel : {static_cast<ClSerialChannel*>(&cl2001),
-                                     static_cast<ClSerialChannel*>(&cl11)}) {
+    for (ClSerialChannel* channel :
+         {static_cast<ClSerialChannel*>(&cl2001), static_cast<ClSerialChannel*>(&cl11)}) {
         EXPECT_FALSE(channel->SetBaudRate(9600));
         char c;
         EXPECT_EQ(channel->Read(&c, 1, 10), 0);
@@ -176,7 +176,7 @@ TEST_F(ClSerialChannelTest, LibrariesLackingAnEntryPointCountAsNotLoaded) {
     ClSerial2000Channel cl2000(sink, broken);
     ASSERT_EQ(cl2000.Enumerate(), 1);  // the file is there ...
     EXPECT_EQ(cl2000.Choice(0), "libclserbroken.so");
-    EXPECT_FALSE(cl2000.Init(0));      // ... but it has no clSerialWrite
+    EXPECT_FALSE(cl2000.Init(0));  // ... but it has no clSerialWrite
     EXPECT_FALSE(cl2000.IsInitialised());
     ClSerial2001Channel cl2001(sink, broken);
     EXPECT_EQ(cl2001.Enumerate(), 0);
@@ -208,10 +208,10 @@ TEST_F(ClSerialChannelTest, VendorLibraryNamesMatchWithoutRegardToCase) {
         const char* name;
         bool vendor;
     };
-    for (const Case c : {Case{"libclseracme.so", true}, Case{"clserxyz.so", true},
-                         Case{"CLSERXYZ.SO", true}, Case{"LibClSerZ.so", true},
-                         Case{"libclallserial.so", false}, Case{"clser.txt", false},
-                         Case{"libclseracme.so.1", false}, Case{"xclser.so", false}}) {
+    for (const Case c :
+         {Case{"libclseracme.so", true}, Case{"clserxyz.so", true}, Case{"CLSERXYZ.SO", true},
+          Case{"LibClSerZ.so", true}, Case{"libclallserial.so", false}, Case{"clser.txt", false},
+          Case{"libclseracme.so.1", false}, Case{"xclser.so", false}}) {
         EXPECT_EQ(ClSerial2000Channel::IsVendorLibraryName(c.name), c.vendor) << c.name;
     }
 }

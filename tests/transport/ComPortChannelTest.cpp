@@ -1,10 +1,7 @@
 // The COM port channel on real pseudo-terminals: the simulated camera's PTY server, or a raw
 // pair where the test plays the device. ComPortThreadTest.* also runs under the thread sanitizer
 // (scripts/tsan).
-#include "transport/ComPortChannel.h"
-
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <sys/ioctl.h>
 
@@ -15,6 +12,7 @@
 #include "TransportTestSupport.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "transport/ComPortChannel.h"
 
 namespace zz {
 namespace {
@@ -187,7 +185,8 @@ TEST_F(ComPortChannelTest, StalledOutputDropsTheByteAfterTheBound) {
     for (size_t taken = 1; taken > 0;) {
         taken = 0;
         ssize_t n;
-        while ((n = ::write(pty.SlaveFd(), block.data(), block.size())) > 0) taken += static_cast<size_t>(n);
+        while ((n = ::write(pty.SlaveFd(), block.data(), block.size())) > 0)
+            taken += static_cast<size_t>(n);
         while (::write(pty.SlaveFd(), block.data(), 1) == 1) ++taken;
         ASSERT_LT(ElapsedMs(fillStart), 20000);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

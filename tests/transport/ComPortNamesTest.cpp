@@ -1,11 +1,10 @@
 // COM names and the devices behind them: the settings' entries first, then the default order of
 // the serial devices present.
-#include "transport/ComPortNames.h"
-
 #include <gtest/gtest.h>
 
 #include "TransportTestSupport.h"
 #include "persistence/SettingsStore.h"
+#include "transport/ComPortNames.h"
 
 namespace zz {
 namespace {
@@ -40,13 +39,13 @@ TEST(ComPortNamesTest, NamesRunFromCom1ToCom32) {
 
 TEST(ComPortNamesTest, DefaultOrderPutsAdaptersFirstInNumericOrderThenRealUarts) {
     FakeMachine m;
-    for (const char* name : {"ttyUSB10", "ttyUSB2", "ttyACM1", "ttyACM0", "tty0", "ttyUSBx",
-                             "console", "ttyS"}) {
+    for (const char* name :
+         {"ttyUSB10", "ttyUSB2", "ttyACM1", "ttyACM0", "tty0", "ttyUSBx", "console", "ttyS"}) {
         m.Device(name);
     }
-    m.Uart("ttyS0", 4, true);    // a 16550A
-    m.Uart("ttyS1", 0, true);    // the kernel's placeholder: no UART
-    m.Uart("ttyS2", 4, false);   // no driver bound
+    m.Uart("ttyS0", 4, true);   // a 16550A
+    m.Uart("ttyS1", 0, true);   // the kernel's placeholder: no UART
+    m.Uart("ttyS2", 4, false);  // no driver bound
     m.Uart("ttyS10", 4, true);
     const std::vector<std::string> expected = {m.dev + "/ttyUSB2", m.dev + "/ttyUSB10",
                                                m.dev + "/ttyACM0", m.dev + "/ttyACM1",

@@ -1,10 +1,10 @@
 // The receive ring alone: its wrap-around arithmetic and one producer against one consumer.
-#include "transport/ReceiveRing.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
+
+#include "transport/ReceiveRing.h"
 
 namespace zz {
 namespace {
@@ -13,8 +13,8 @@ TEST(ReceiveRingTest, AvailableWrapsAroundTheEnd) {
     struct Case {
         uint32_t head, tail, available;
     };
-    for (const Case& c : {Case{5, 1000, 29}, Case{0, 0, 0}, Case{1023, 0, 1023},
-                          Case{0, 1, 1023}, Case{700, 200, 500}}) {
+    for (const Case& c : {Case{5, 1000, 29}, Case{0, 0, 0}, Case{1023, 0, 1023}, Case{0, 1, 1023},
+                          Case{700, 200, 500}}) {
         ReceiveRing ring;
         ring.SetIndicesForTest(c.head, c.tail);
         EXPECT_EQ(ring.Available(), c.available) << "head " << c.head << " tail " << c.tail;

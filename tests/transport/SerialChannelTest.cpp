@@ -1,9 +1,6 @@
 // SerialChannel: the communication mode, its remembered settings and the line traffic, over the
 // simulated camera's pseudo-terminal and the simulated Camera Link libraries.
-#include "transport/SerialChannel.h"
-
 #include <gtest/gtest.h>
-
 #include <poll.h>
 
 #include <cstdlib>
@@ -16,6 +13,7 @@
 #include "sim/cl/SimClConfig.h"
 #include "transport/ComPortChannel.h"
 #include "transport/ComPortNames.h"
+#include "transport/SerialChannel.h"
 
 namespace zz {
 namespace {
@@ -72,8 +70,8 @@ TEST(SerialChannelBaudTest, IndexesMapToTheOfferedRatesAndEverythingElseToTheFir
     struct Case {
         int index, rate;
     };
-    for (const Case c : {Case{0, 9600}, Case{1, 19200}, Case{2, 38400}, Case{3, 57600},
-                         Case{4, 115200}}) {
+    for (const Case c :
+         {Case{0, 9600}, Case{1, 19200}, Case{2, 38400}, Case{3, 57600}, Case{4, 115200}}) {
         EXPECT_EQ(SerialChannel::BaudIndexToRate(c.index), c.rate);
         EXPECT_EQ(SerialChannel::RateToBaudIndex(c.rate), c.index);
     }

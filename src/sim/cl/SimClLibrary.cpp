@@ -396,35 +396,16 @@ CLINT32 SimClLibrary::GetNumBytesAvail(void* serialRef, CLUINT32* numBytes) {
 CLINT32 SimClLibrary::GetErrorText(CLINT32 errorCode, CLINT8* text, CLUINT32* textSize) {
     const char* message = nullptr;
     switch (errorCode) {
-        case kNoError:
-            message = "No error";
-            break;
-        case kErrBufferTooSmall:
-            message = "Buffer too small";
-            break;
-        case kErrManufacturerDoesNotExist:
-            message = "Manufacturer does not exist";
-            break;
-        case kErrPortInUse:
-            message = "Port in use";
-            break;
-        case kErrTimeout:
-            message = "Time-out";
-            break;
-        case kErrInvalidIndex:
-            message = "Invalid index";
-            break;
-        case kErrInvalidReference:
-            message = "Invalid reference";
-            break;
-        case kErrBaudRateNotSupported:
-            message = "Baud rate not supported";
-            break;
-        case kErrLineDown:
-            message = "Line to the camera is down";
-            break;
-        default:
-            return kErrErrorNotFound;
+        case kNoError: message = "No error"; break;
+        case kErrBufferTooSmall: message = "Buffer too small"; break;
+        case kErrManufacturerDoesNotExist: message = "Manufacturer does not exist"; break;
+        case kErrPortInUse: message = "Port in use"; break;
+        case kErrTimeout: message = "Time-out"; break;
+        case kErrInvalidIndex: message = "Invalid index"; break;
+        case kErrInvalidReference: message = "Invalid reference"; break;
+        case kErrBaudRateNotSupported: message = "Baud rate not supported"; break;
+        case kErrLineDown: message = "Line to the camera is down"; break;
+        default: return kErrErrorNotFound;
     }
     return CopyText(message, text, textSize);
 }

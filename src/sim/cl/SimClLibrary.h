@@ -36,7 +36,7 @@ using zz::cl::CLUINT32;
 constexpr CLINT32 kErrLineDown = -20001;
 
 class SimClLibrary {
-  public:
+public:
     // name: the library's name in the trace. vendor: "" to serve every port (1.1 and 2001),
     // else only that manufacturer's ports, compared without regard to letter case (2000).
     SimClLibrary(std::string name, std::string vendor);
@@ -67,7 +67,7 @@ class SimClLibrary {
     CLINT32 GetNumBytesAvail(void* serialRef, CLUINT32* numBytes);
     CLINT32 GetErrorText(CLINT32 errorCode, CLINT8* text, CLUINT32* textSize);
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
 
     // Bytes of one reply, readable from due on; hangUp: the line goes down at due.

@@ -155,7 +155,7 @@ std::string Printable(const std::string& text) {
 
 // The --link symbolic link: only ever replaces a symbolic link, and removes only its own.
 class DeviceLink {
-  public:
+public:
     explicit DeviceLink(std::string path) : path_(std::move(path)) {}
     ~DeviceLink() { Remove(); }
 
@@ -192,7 +192,7 @@ class DeviceLink {
         target_.clear();
     }
 
-  private:
+private:
     std::string path_;
     std::string target_;
 };
