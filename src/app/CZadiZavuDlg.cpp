@@ -68,6 +68,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     setObjectName(QStringLiteral("CZadiZavuDlg"));
     setWindowIcon(ApplicationIcon());
 
+    core_.channel.SetTrafficLog(&traffic_);
     dispatcher_ = std::make_unique<ControlDispatcher>(core_, model_, state_, hooks_);
     progressPort_ = std::make_unique<ProgressWindow>();
     progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
@@ -138,6 +139,7 @@ CZadiZavuDlg::~CZadiZavuDlg() {
     qApp->removeEventFilter(this);
     engineTimer_->stop();
     core_.command.SetBusyIndicator(nullptr);
+    if (core_.channel.Log() == &traffic_) core_.channel.SetTrafficLog(nullptr);
     if (registered_) {
         core_.notifier.Unregister(*this);
         core_.windowLocks.Unregister(*this);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/CommunicationDialogLink.h"
+#include "app/TrafficLogHub.h"
 #include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
@@ -135,7 +136,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    // Where the channel reports sent and received lines; the terminal and the communication
+    // dialog attach their lists here.
+    TrafficLogHub& Traffic() { return traffic_; }
+
 private:
+    TrafficLogHub traffic_;
     void BuildMenu();
     void OnTabChanged(int tabIndex);
     bool ConfirmExit();
