@@ -24,6 +24,7 @@
 #include "app/ZzLineEdit.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
+#include "dialogs/CTerminalDialog.h"
 #include "dialogs/ProgressWindow.h"
 #include "resources/Inventory.h"
 
@@ -286,6 +287,17 @@ void CZadiZavuDlg::InitDialog() {
                    QString::fromLatin1(kVersion));
     // 7. The engine's timer, then the companion windows.
     engineTimer_->start();
+    {
+        // The terminal: hidden until the system page's "Terminal" button shows it; it lists the
+        // traffic from here on and goes with this window.
+        auto* terminal = new CTerminalDialog(core_, this);
+        const QPointer<CTerminalDialog> alive(terminal);
+        traffic_.SetTerminalSink([alive](const std::string& line) {
+            if (alive) alive->AppendTerminalLine(line);
+        });
+        hookSet_.Add(terminal->ButtonHook());
+        connect(this, &CZadiZavuDlg::Closed, terminal, &CTerminalDialog::StopReplay);
+    }
     comm_->CreateWindow();
     comm_->ShowWindow();
     // 8. The page windows exist already; each starts hidden until the tabs are laid out.
