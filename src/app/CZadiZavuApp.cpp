@@ -18,6 +18,7 @@
 #include "app/QtMessageSink.h"
 #include "app/ScreenshotTaker.h"
 #include "binding/Core.h"
+#include "dialogs/CCommunicationDialog.h"
 #include "persistence/SettingsStore.h"
 #include "sim/SimulatedPort.h"
 
@@ -170,6 +171,10 @@ int CZadiZavuApp::Run(int argc, char** argv) {
         sink.SetDefaultOwner(&window);
         // File > Open and File > Save as: camera set-up files (goes before the window does).
         CameraFileActions cameraFiles(window);
+        // The communication dialog takes over from the stand-in (crash fallback to the COM port,
+        // shown at start-up, message list on the channel's traffic); it goes before the window.
+        CCommunicationDialog communication(window, &cameraFiles);
+        window.SetCommunicationDialog(&communication);
         if (const QScreen* screen = QApplication::primaryScreen()) {
             const QRect area = screen->availableGeometry();
             window.resize(std::min(1300, area.width() - 16), std::min(720, area.height() - 48));

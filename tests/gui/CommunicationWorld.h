@@ -1,0 +1,131 @@
+#pragma once
+// The tool with its communication dialog wired as the program wires it: the dialog (with the
+// camera set-up file actions behind its file buttons) joins between the main window's
+// construction and its initialisation, and goes before the window.
+#include <stdlib.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GuiWorld.h"
+#include "app/CameraFileActions.h"
+#include "dialogs/CCommunicationDialog.h"
+#include "platform/FileChooser.h"
+
+namespace zz::test {
+
+// Answers the file dialogs from a queue; an empty queue cancels (or fails with failureCode).
+class CommQueuedChooser : public FileChooser {
+public:
+    std::optional<std::string> ChooseOpen(const FileDialogRequest& request) override {
+        return Next(request);
+    }
+    std::optional<std::string> ChooseSave(const FileDialogRequest& request) override {
+        return Next(request);
+    }
+    int LastFailureCode() const override { return failureCode; }
+
+    std::deque<std::optional<std::string>> answers;
+    std::vector<FileDialogRequest> requests;
+    int failureCode = 0;
+
+private:
+    std::optional<std::string> Next(const FileDialogRequest& request) {
+        requests.push_back(request);
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+// Sets an environment variable for the life of the object (nullptr unsets it).
+class CommScopedEnv {
+public:
+    CommScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~CommScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    CommScopedEnv(const CommScopedEnv&) = delete;
+    CommScopedEnv& operator=(const CommScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// The build's simulated Camera Link libraries: under ZADIZAVU_BUILD_DIR when it is set, else
+// two folders above this test program (build/<name>/tests/gui).
+inline std::string CommSimClDir() {
+    if (const char* build = getenv("ZADIZAVU_BUILD_DIR"); build && *build)
+        return (std::filesystem::path(build) / "simcl").string();
+    const std::filesystem::path here = QCoreApplication::applicationDirPath().toStdString();
+    return (here.parent_path().parent_path() / "simcl").string();
+}
+
+class CommunicationWorld {
+public:
+    CommunicationWorld() {
+        world.beforeInit = [this](CZadiZavuDlg& window) {
+            files = std::make_unique<CameraFileActions>(window, &fileChooser);
+            dialog = std::make_unique<CCommunicationDialog>(window, files.get(), &logChooser);
+            window.SetCommunicationDialog(dialog.get());
+        };
+    }
+    ~CommunicationWorld() {
+        dialog.reset();
+        files.reset();
+    }
+
+    template <class T>
+    T* Ctrl(int ctrlId) const {
+        return qobject_cast<T*>(dialog->Control(ctrlId));
+    }
+    QComboBox* List(int ctrlId) const { return Ctrl<QComboBox>(ctrlId); }
+    QString LineText() const { return Ctrl<QLabel>(CCommunicationDialog::kLineTextId)->text(); }
+    QString DeviceText() const { return Ctrl<QLabel>(CCommunicationDialog::kPortDeviceId)->text(); }
+
+    // The user picks an entry of a drop-down list.
+    void Choose(int ctrlId, int index) {
+        QComboBox* list = List(ctrlId);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void Press(int ctrlId) { Ctrl<QPushButton>(ctrlId)->click(); }
+
+    QStringList Entries(int ctrlId) const {
+        QStringList items;
+        QComboBox* list = List(ctrlId);
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        return items;
+    }
+    int CountMessage(const QString& line) const {
+        return static_cast<int>(dialog->Messages().count(line));
+    }
+
+    GuiWorld world;
+    CommQueuedChooser fileChooser;
+    CommQueuedChooser logChooser;
+    std::unique_ptr<CameraFileActions> files;
+    std::unique_ptr<CCommunicationDialog> dialog;
+};
+
+}  // namespace zz::test
