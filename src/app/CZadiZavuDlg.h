@@ -129,6 +129,10 @@ public:
     // The widget of a control of any page, or nullptr.
     QWidget* ControlWidget(int ctrlId) const;
 
+    // Where the channel reports sent and received lines; the terminal and the communication
+    // dialog attach their lists here.
+    TrafficLogHub& Traffic() { return traffic_; }
+
 signals:
     void Closed();
 
@@ -136,9 +140,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-    // Where the channel reports sent and received lines; the terminal and the communication
-    // dialog attach their lists here.
-    TrafficLogHub& Traffic() { return traffic_; }
 
 private:
     TrafficLogHub traffic_;
