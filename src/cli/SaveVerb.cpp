@@ -3,16 +3,13 @@
 #include <vector>
 
 #include "binding/CameraSetupFile.h"
-#include "binding/HeadlessSession.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
-#include "command/CommandTable.h"
+#include "cli/ReadAllPass.h"
 
 namespace zz::cli {
 
 namespace {
-
-constexpr int kIdentifyTimeoutMs = 1000;
 
 int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     std::string path;
@@ -32,53 +29,24 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
         }
     }
     if (path.empty()) return ctx.Usage("save needs a file, e.g. 'save camera.cam'");
-    if (int rc = ctx.Connect(); rc != kExitOk) return rc;
-    Core& core = ctx.GetCore();
-
-    const int messages = ctx.Sink().Count();
-    if (!core.identity.IdentifyModel(ctx.TimeoutMs(kIdentifyTimeoutMs))) {
-        if (ctx.Sink().Count() == messages) ctx.Error("no answer to MD?; nothing saved");
-        return kExitFailed;
-    }
-
-    HeadlessSession session(core);
-    session.progress.SetHoldFunction(nullptr);
-    session.reloader.SetQueryTimeoutMs(ctx.TimeoutMs(SettingsReloader::kQueryTimeoutMs));
-
-    // --factory is for this run only; the stored control mode stays as it was.
-    const int storedMode = core.factoryMode.Value();
-    if (factory) core.factoryMode.Set(1);
-
-    std::vector<std::string> unanswered;
-    session.reloader.SetRowObserver([&](int rowIndex, bool answered, int /*value*/) {
-        const ControlBinding& row = core.table.Row(rowIndex);
-        const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
-        if (!answered && !mnemonic.empty()) unanswered.push_back(mnemonic);
-    });
-    session.reloader.ReadAllSettings();
+    ReadAllPass pass(ctx, factory);
+    if (int rc = pass.Run("nothing saved"); rc != kExitOk) return rc;
+    HeadlessSession& session = pass.Session();
     session.dispatcher.RefreshAll();
-    core.table.CommitAll();
+    ctx.GetCore().table.CommitAll();
 
-    int rc = kExitOk;
-    if (!unanswered.empty()) {
+    if (!pass.Unanswered().empty()) {
         // A file with built-in defaults in place of camera values would set up the next
         // camera wrongly without anyone noticing.
-        std::string list;
-        for (const std::string& mnemonic : unanswered) list += " " + mnemonic;
-        ctx.Error(std::to_string(unanswered.size()) + " rows without an answer:" + list +
-                  "; nothing saved");
-        rc = kExitFailed;
-    } else {
-        CameraSetupFile file(session);
-        const bool written = shipping ? file.WriteShippingData(path) : file.WriteAllData(path);
-        if (written) {
-            ctx.Out() << "wrote " << file.LastWriteLineCount() << " lines to " << path << '\n';
-        } else {
-            rc = kExitFailed;
-        }
+        ctx.Error(pass.UnansweredText() + "; nothing saved");
+        return kExitFailed;
     }
-    core.factoryMode.Set(storedMode);
-    return rc;
+    // Written while the pass still holds --factory: the factory rows go in only then.
+    CameraSetupFile file(session);
+    const bool written = shipping ? file.WriteShippingData(path) : file.WriteAllData(path);
+    if (!written) return kExitFailed;
+    ctx.Out() << "wrote " << file.LastWriteLineCount() << " lines to " << path << '\n';
+    return kExitOk;
 }
 
 const VerbRegistrar kSave(

@@ -1,0 +1,62 @@
+#include "cli/ReadAllPass.h"
+
+#include "cli/CliVerb.h"
+#include "command/CommandTable.h"
+
+namespace zz::cli {
+
+namespace {
+constexpr int kIdentifyTimeoutMs = 1000;
+}
+
+ReadAllPass::ReadAllPass(CliContext& ctx, bool factory) : ctx_(ctx), factory_(factory) {}
+
+ReadAllPass::~ReadAllPass() {
+    if (modeChanged_) ctx_.GetCore().factoryMode.Set(storedMode_);
+}
+
+int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer) {
+    if (int rc = ctx_.Connect(); rc != kExitOk) return rc;
+    Core& core = ctx_.GetCore();
+
+    // As a reload does: identify first, so the pass knows which rows the model lacks. Without
+    // an answer every row would wait out its time-out; stop instead.
+    const int messages = ctx_.Sink().Count();
+    if (!core.identity.IdentifyModel(ctx_.TimeoutMs(kIdentifyTimeoutMs))) {
+        if (ctx_.Sink().Count() == messages) ctx_.Error("no answer to MD?; " + outcome);
+        return kExitFailed;
+    }
+
+    session_ = std::make_unique<HeadlessSession>(core);
+    // Nobody watches the progress window here: no need to hold it at the end.
+    session_->progress.SetHoldFunction(nullptr);
+    session_->reloader.SetQueryTimeoutMs(ctx_.TimeoutMs(SettingsReloader::kQueryTimeoutMs));
+
+    if (factory_) {
+        storedMode_ = core.factoryMode.Value();
+        modeChanged_ = true;
+        core.factoryMode.Set(1);
+    }
+
+    session_->reloader.SetRowObserver([&](int rowIndex, bool answered, int value) {
+        const ControlBinding& row = core.table.Row(rowIndex);
+        const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
+        if (mnemonic.empty()) return;  // bound to a command the camera has no name for
+        if (!answered) {
+            unanswered_.push_back(mnemonic);
+        } else if (onAnswer) {
+            onAnswer(mnemonic, value);
+        }
+    });
+    session_->reloader.ReadAllSettings();
+    session_->reloader.SetRowObserver({});
+    return kExitOk;
+}
+
+std::string ReadAllPass::UnansweredText() const {
+    std::string list;
+    for (const std::string& mnemonic : unanswered_) list += " " + mnemonic;
+    return std::to_string(unanswered_.size()) + " rows without an answer:" + list;
+}
+
+}  // namespace zz::cli
