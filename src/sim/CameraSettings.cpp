@@ -1,5 +1,6 @@
 #include "sim/CameraSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <vector>
@@ -36,6 +37,9 @@ struct Catalogue {
                 rule.limited = true;
                 rule.minValue = row.minValue;
                 rule.maxValue = row.maxValue;
+                // A camera never holds a value it would refuse to take (MROH's table default
+                // is 0 against 1..8): power on inside the limits.
+                rule.defaultValue = std::clamp(rule.defaultValue, row.minValue, row.maxValue);
             }
         }
         // Enumerations whose range the camera's own logic depends on.

@@ -157,6 +157,9 @@ TEST_F(TerminalDialog, EnterSendsTheTypedLineAndTheListShowsItAndTheReply) {
     // The line stays for the next send, which the Send button does too.
     EXPECT_EQ(terminal->CommandEdit()->text(), QStringLiteral("ga?"));
     terminal->Button(CTerminalDialog::kSendId)->click();
+    // The simulated camera takes the line on its own thread: give it time to arrive.
+    for (int waited = 0; world.Received().size() < 2 && waited < 5000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ(world.Received(), (std::vector<std::string>{"ga?", "ga?"}));
     EXPECT_TRUE(world.window->isVisible());
     EXPECT_TRUE(world.sink.messages.empty());
@@ -172,6 +175,8 @@ TEST_F(TerminalDialog, ReadReplaysACommandFileLineByLine) {
     terminal->OnClear();
 
     terminal->Button(CTerminalDialog::kReadId)->click();
+    for (int waited = 0; world.Received().size() < 3 && waited < 5000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ(world.Received(), (std::vector<std::string>{"GA?", "HB?", "PE?"}));
     EXPECT_EQ(terminal->CommandEdit()->text(), QStringLiteral("PE?"));
     EXPECT_TRUE(terminal->Button(CTerminalDialog::kReadId)->isEnabled());

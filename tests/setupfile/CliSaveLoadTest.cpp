@@ -136,12 +136,8 @@ TEST_F(CliSaveLoad, SaveReadsTheCameraAndWritesTheFile) {
 TEST_F(CliSaveLoad, ASavedFileLoadsIntoAnotherCameraAndVerifyChecksEveryParameter) {
     ASSERT_EQ(Cli("--simulate=1 save " + Path("b.cam")).status, 0);
     const CliRun run = Cli("--simulate=1 load --verify " + Path("b.cam"));
-    // All but two: the simulated camera powers on with MROH and MROV at 0, below the 1..8 it
-    // takes, so the 0 read from camera A comes back as 1 from camera B.
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_EQ(run.out, (Lines{"applied 209 of 209 lines from " + Path("b.cam"),
-                              "MROH: wrote 0, camera has 1", "MROV: wrote 0, camera has 1"}));
-    EXPECT_NE(run.err.find("2 of 206 parameters did not stick"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (Lines{"applied 209 of 209 lines from " + Path("b.cam")}));
 }
 
 TEST_F(CliSaveLoad, VerifyListsWhatDidNotStick) {

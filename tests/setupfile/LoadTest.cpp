@@ -223,8 +223,6 @@ TEST_F(LoadTest, RoundTripBetweenTwoCamerasCarriesEveryMasterFileRow) {
         // Not saved here: FCBDRT (factory), FGA (IGM is on).
         if (inFile.count(mnemonic) == 0) continue;
         if (mnemonic == "MRMD") continue;  // three rows, one camera value
-        // Their built-in value 0 lies below the range 1..8 that the camera takes.
-        if (mnemonic == "MROH" || mnemonic == "MROV") continue;
         const auto a = port->Camera().Value(mnemonic);
         const auto b = portB.Camera().Value(mnemonic);
         ASSERT_TRUE(a.has_value()) << mnemonic;
