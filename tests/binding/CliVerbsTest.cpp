@@ -12,51 +12,12 @@
 #include "binding/ControlTable.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
+#include "support/CliRunner.h"
 
 namespace zz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path BuildDir() {
-    if (const char* env = std::getenv("ZADIZAVU_BUILD_DIR"); env && *env) return env;
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    while (!dir.empty() && dir != dir.root_path() && !fs::exists(dir / "CMakeCache.txt")) {
-        dir = dir.parent_path();
-    }
-    return dir;
-}
-
-struct CliRun {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-// Runs the CLI with arguments (no shell metacharacters) and collects its standard output.
-CliRun RunCli(const std::string& arguments) {
-    CliRun run;
-    const fs::path cli = BuildDir() / "src" / "cli" / "zadizavu-cli";
-    if (!fs::exists(cli)) {
-        ADD_FAILURE() << "zadizavu-cli is not built at " << cli;
-        return run;
-    }
-    const std::string command = "'" + cli.string() + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ADD_FAILURE() << "cannot run " << command;
-        return run;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) run.lines.push_back(line);
-    return run;
-}
 
 std::string MnemonicOf(const std::string& line) { return line.substr(0, line.find('=')); }
 
@@ -72,7 +33,7 @@ TEST(CliReadAll, PrintsEveryAnsweredRowInTableOrder) {
     for (const auto& c : cases) {
         const CliRun run = RunCli(c.arguments);
         EXPECT_EQ(run.status, 0) << c.arguments;
-        EXPECT_EQ(run.lines.size(), c.lines) << c.arguments;
+        EXPECT_EQ(run.out.size(), c.lines) << c.arguments;
     }
 
     // Table order: the lines follow the rows the pass reads, each as MNEMONIC=number.
@@ -84,11 +45,11 @@ TEST(CliReadAll, PrintsEveryAnsweredRowInTableOrder) {
         const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
         if (!mnemonic.empty()) expected.push_back(mnemonic);
     }
-    ASSERT_EQ(run.lines.size(), expected.size());
+    ASSERT_EQ(run.out.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(MnemonicOf(run.lines[i]), expected[i]) << i;
+        EXPECT_EQ(MnemonicOf(run.out[i]), expected[i]) << i;
     }
-    EXPECT_EQ(run.lines.front(), "TI=0");
+    EXPECT_EQ(run.out.front(), "TI=0");
 }
 
 TEST(CliReadAll, RejectsUnknownArguments) {
@@ -97,7 +58,7 @@ TEST(CliReadAll, RejectsUnknownArguments) {
 
 TEST(CliReadAll, FactoryRowAppearsOnlyWithFactory) {
     auto hasBaud = [](const CliRun& run) {
-        for (const std::string& line : run.lines) {
+        for (const std::string& line : run.out) {
             if (MnemonicOf(line) == "FCBDRT") return true;
         }
         return false;
@@ -109,16 +70,16 @@ TEST(CliReadAll, FactoryRowAppearsOnlyWithFactory) {
 TEST(CliControls, PrintsOneControlPerLine) {
     const CliRun run = RunCli("controls");
     EXPECT_EQ(run.status, 0);
-    ASSERT_GT(run.lines.size(), 300u);
+    ASSERT_GT(run.out.size(), 300u);
     bool found = false;
-    for (const std::string& line : run.lines) {
+    for (const std::string& line : run.out) {
         if (line.rfind("112\t1341\t", 0) == 0) {
             found = true;
             EXPECT_EQ(line.substr(0, line.rfind('\t')), "112\t1341\tlist\tMode\tOff|On");
         }
     }
     EXPECT_TRUE(found);
-    EXPECT_EQ(run.lines.front().rfind("103\t1244\ttab", 0), 0u);
+    EXPECT_EQ(run.out.front().rfind("103\t1244\ttab", 0), 0u);
 }
 
 }  // namespace

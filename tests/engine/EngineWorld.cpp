@@ -11,14 +11,6 @@ namespace zz::test {
 
 namespace fs = std::filesystem;
 
-fs::path BuildDir() {
-    if (const char* env = std::getenv("ZADIZAVU_BUILD_DIR"); env && *env) return env;
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    // <build>/tests/engine/test_engine
-    return ec ? fs::path(".") : self.parent_path().parent_path().parent_path();
-}
-
 EngineTempDir::EngineTempDir() {
     std::string pattern = (fs::temp_directory_path() / "zz-engine-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/BuildDir.h"
 // A fresh engine per test, talking to a simulated camera through a real transport: the camera
 // on a pseudo-terminal (COM mode), or one of the simulated Camera Link libraries (dlopen'ed).
 #include <stdlib.h>
@@ -18,9 +19,6 @@
 #include "transport/TrafficLog.h"
 
 namespace zz::test {
-
-// The build folder: ZADIZAVU_BUILD_DIR (set by CTest), else two levels above this test program.
-std::filesystem::path BuildDir();
 
 class EngineTempDir {
 public:

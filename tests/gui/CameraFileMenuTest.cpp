@@ -14,31 +14,12 @@
 #include "GuiWorld.h"
 #include "app/CameraFileActions.h"
 #include "platform/FileChooser.h"
+#include "support/QueuedFileChooser.h"
 
 namespace zz::test {
 namespace {
 
-// Answers the file dialogs from a queue.
-class QueuedChooser : public FileChooser {
-public:
-    std::optional<std::string> ChooseOpen(const FileDialogRequest& request) override {
-        return Next(request);
-    }
-    std::optional<std::string> ChooseSave(const FileDialogRequest& request) override {
-        return Next(request);
-    }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<FileDialogRequest> requests;
-
-private:
-    std::optional<std::string> Next(const FileDialogRequest& request) {
-        requests.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+using QueuedChooser = QueuedFileChooser;
 
 std::vector<std::string> CrLfLines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

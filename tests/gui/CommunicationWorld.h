@@ -20,33 +20,11 @@
 #include "app/CameraFileActions.h"
 #include "dialogs/CCommunicationDialog.h"
 #include "platform/FileChooser.h"
+#include "support/QueuedFileChooser.h"
 
 namespace zz::test {
 
-// Answers the file dialogs from a queue; an empty queue cancels (or fails with failureCode).
-class CommQueuedChooser : public FileChooser {
-public:
-    std::optional<std::string> ChooseOpen(const FileDialogRequest& request) override {
-        return Next(request);
-    }
-    std::optional<std::string> ChooseSave(const FileDialogRequest& request) override {
-        return Next(request);
-    }
-    int LastFailureCode() const override { return failureCode; }
-
-    std::deque<std::optional<std::string>> answers;
-    std::vector<FileDialogRequest> requests;
-    int failureCode = 0;
-
-private:
-    std::optional<std::string> Next(const FileDialogRequest& request) {
-        requests.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+using CommQueuedChooser = QueuedFileChooser;
 
 // Sets an environment variable for the life of the object (nullptr unsets it).
 class CommScopedEnv {

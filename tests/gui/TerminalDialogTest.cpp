@@ -21,26 +21,12 @@
 #include "GuiWorld.h"
 #include "dialogs/CTerminalDialog.h"
 #include "platform/FileChooser.h"
+#include "support/QueuedFileChooser.h"
 
 namespace zz::test {
 namespace {
 
-class QueuedChooser : public FileChooser {
-public:
-    std::optional<std::string> ChooseOpen(const FileDialogRequest& r) override { return Next(r); }
-    std::optional<std::string> ChooseSave(const FileDialogRequest& r) override { return Next(r); }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<FileDialogRequest> requests;
-
-private:
-    std::optional<std::string> Next(const FileDialogRequest& request) {
-        requests.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+using QueuedChooser = QueuedFileChooser;
 
 const QRegularExpression kStamped(QStringLiteral("^[0-5]\\d:[0-5]\\d:\\d{3}  "));
 

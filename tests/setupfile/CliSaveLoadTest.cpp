@@ -12,27 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "support/CliRunner.h"
+
 namespace zz::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
-
-fs::path BuildDir() {
-    if (const char* env = std::getenv("ZADIZAVU_BUILD_DIR"); env && *env) return env;
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    while (!dir.empty() && dir != dir.root_path() && !fs::exists(dir / "CMakeCache.txt")) {
-        dir = dir.parent_path();
-    }
-    return dir;
-}
-
-struct CliRun {
-    int status = -1;
-    Lines out;
-    std::string err;
-};
 
 Lines SplitLines(const std::string& text) {
     Lines lines;
@@ -58,32 +44,7 @@ protected:
         fs::remove_all(dir, ec);
     }
 
-    // Runs the CLI with arguments (paths without quotes or shell characters).
-    CliRun Cli(const std::string& arguments) {
-        CliRun run;
-        const fs::path cli = BuildDir() / "src" / "cli" / "zadizavu-cli";
-        if (!fs::exists(cli)) {
-            ADD_FAILURE() << "zadizavu-cli is not built at " << cli;
-            return run;
-        }
-        const fs::path err = dir / "stderr.txt";
-        const std::string command =
-            "'" + cli.string() + "' " + arguments + " 2>'" + err.string() + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            ADD_FAILURE() << "cannot run " << command;
-            return run;
-        }
-        std::string text;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.out = SplitLines(text);
-        run.err = ReadAll(err);
-        return run;
-    }
+    CliRun Cli(const std::string& arguments) { return RunCli(arguments); }
     std::string Path(const std::string& name) const { return (dir / name).string(); }
     void Write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;

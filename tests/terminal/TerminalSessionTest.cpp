@@ -24,6 +24,7 @@
 #include "binding/TerminalSession.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "support/QueuedFileChooser.h"
 
 namespace zz::test {
 namespace {
@@ -50,24 +51,7 @@ public:
     Command* command = nullptr;
 };
 
-class QueuedChooser : public FileChooser {
-public:
-    std::optional<std::string> ChooseOpen(const FileDialogRequest& r) override { return Next(r); }
-    std::optional<std::string> ChooseSave(const FileDialogRequest& r) override { return Next(r); }
-    int LastFailureCode() const override { return failureCode; }
-    std::deque<std::optional<std::string>> answers;
-    std::vector<FileDialogRequest> requests;
-    int failureCode = 0;
-
-private:
-    std::optional<std::string> Next(const FileDialogRequest& request) {
-        requests.push_back(request);
-        if (answers.empty()) return std::nullopt;
-        std::optional<std::string> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
+using QueuedChooser = QueuedFileChooser;
 
 // A pseudo-terminal whose far end the test reads byte for byte.
 class RawLine {

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/BuildDir.h"
 // Helpers of the transport tests: temporary folders, a recording traffic log, a raw
 // pseudo-terminal pair, the folders of the simulated Camera Link libraries and process CPU time.
 #include <fcntl.h>
@@ -89,18 +90,6 @@ private:
     std::string slavePath_;
 };
 
-// The build folder: ZADIZAVU_BUILD_DIR when ctest runs us, else the nearest folder above this
-// program that holds CMakeCache.txt.
-inline std::filesystem::path BuildDir() {
-    if (const char* env = std::getenv("ZADIZAVU_BUILD_DIR"); env && *env) return env;
-    std::error_code ec;
-    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    while (!dir.empty() && dir != dir.root_path() &&
-           !std::filesystem::exists(dir / "CMakeCache.txt")) {
-        dir = dir.parent_path();
-    }
-    return dir;
-}
 inline std::string SimClDir() { return (BuildDir() / "simcl").string(); }
 inline std::string SimClBrokenDir() { return (BuildDir() / "simcl-broken").string(); }
 
