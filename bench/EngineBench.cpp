@@ -19,7 +19,7 @@
 #include "command/Command.h"
 #include "command/CommandTable.h"
 #include "command/OnlineStatusNotifier.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/Fault.h"
 #include "sim/SimulatedPort.h"

@@ -5,12 +5,12 @@
 #include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
-#include "binding/HeadlessProgressPort.h"
+#include "platform/HeadlessProgressPort.h"
 #include "binding/HeadlessWindow.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
 #include "binding/SettingsReloader.h"
-#include "platform/CProgressBarDialog.h"
+#include "dialogs/CProgressBarDialog.h"
 
 namespace zz {
 

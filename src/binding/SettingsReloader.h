@@ -10,7 +10,7 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
-#include "platform/CProgressBarDialog.h"
+#include "dialogs/CProgressBarDialog.h"
 
 namespace zz {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/CameraSetupFile.h"
+#include "setupfile/CameraSetupFile.h"
 #include "binding/HeadlessSession.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/CameraSetupFile.h"
+#include "setupfile/CameraSetupFile.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zz {
 

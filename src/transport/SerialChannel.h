@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "platform/MessageSink.h"
 #include "transport/TrafficLog.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/CliProcess.h"
 #include "engine/EngineWorld.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zz::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "command/CameraIdentity.h"
 #include "command/Command.h"
 #include "command/OnlineStatusNotifier.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
 #include "transport/SerialChannel.h"

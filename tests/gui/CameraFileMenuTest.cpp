@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GuiWorld.h"
-#include "app/CameraFileActions.h"
+#include "gui/CameraFileActions.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 

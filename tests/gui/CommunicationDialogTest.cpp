@@ -9,8 +9,8 @@
 #include <string>
 
 #include "CommunicationWorld.h"
-#include "app/AppResources.h"
-#include "persistence/SettingsStore.h"
+#include "gui/AppResources.h"
+#include "settings/SettingsStore.h"
 #include "sim/Fault.h"
 
 namespace zz::test {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CommunicationWorld.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 
 namespace zz::test {
 namespace {

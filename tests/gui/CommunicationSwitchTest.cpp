@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CommunicationWorld.h"
-#include "app/AppResources.h"
+#include "gui/AppResources.h"
 #include "sim/SimulatedPort.h"
 
 namespace zz::test {

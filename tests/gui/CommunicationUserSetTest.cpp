@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CommunicationWorld.h"
-#include "dialogs/ProgressWindow.h"
+#include "gui/ProgressWindow.h"
 #include "sim/Fault.h"
 
 namespace zz::test {

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "GuiWorld.h"
-#include "app/CameraFileActions.h"
-#include "dialogs/CCommunicationDialog.h"
+#include "gui/CameraFileActions.h"
+#include "gui/CCommunicationDialog.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CZadiZavuDlg.h"
-#include "app/QtEventPump.h"
+#include "gui/CZadiZavuDlg.h"
+#include "gui/QtEventPump.h"
 #include "binding/Core.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"

@@ -14,8 +14,8 @@
 #include <QToolButton>
 
 #include "GuiWorld.h"
-#include "app/SpinArrows.h"
-#include "app/ZzComboBox.h"
+#include "gui/SpinArrows.h"
+#include "gui/ZzComboBox.h"
 
 namespace zz::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <QProgressBar>
 #include <QWidget>
 
-#include "dialogs/ProgressWindow.h"
-#include "dialogs/WidgetProgressOwner.h"
-#include "platform/CProgressBarDialog.h"
+#include "gui/ProgressWindow.h"
+#include "gui/WidgetProgressOwner.h"
+#include "dialogs/CProgressBarDialog.h"
 
 namespace zz::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "GuiWorld.h"
-#include "app/CZadiZavuApp.h"
+#include "gui/CZadiZavuApp.h"
 
 namespace zz::test {
 namespace {

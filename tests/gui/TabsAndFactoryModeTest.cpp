@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "GuiWorld.h"
-#include "app/CTabSheetDialog.h"
+#include "gui/CTabSheetDialog.h"
 #include "binding/SettingsReloader.h"
 
 namespace zz::test {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "GuiWorld.h"
-#include "dialogs/CTerminalDialog.h"
+#include "gui/CTerminalDialog.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 

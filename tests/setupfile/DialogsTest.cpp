@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SetupFileFixture.h"
-#include "binding/CameraFileDialogs.h"
+#include "setupfile/CameraFileDialogs.h"
 #include "platform/FileChooser.h"
 
 namespace zz::test {

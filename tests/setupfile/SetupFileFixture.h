@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "binding/BindingFixture.h"
-#include "binding/CameraSetupFile.h"
+#include "setupfile/CameraSetupFile.h"
 
 namespace zz::test {
 

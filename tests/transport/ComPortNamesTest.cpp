@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TransportTestSupport.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "transport/ComPortNames.h"
 
 namespace zz {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "TransportTestSupport.h"
-#include "persistence/SettingsStore.h"
+#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/cl/SimClConfig.h"
 #include "transport/SerialChannel.h"

@@ -1,9 +1,0 @@
-#include "app/QtEventPump.h"
-
-#include <QCoreApplication>
-
-namespace zz {
-
-void QtEventPump::DispatchPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
-
-}  // namespace zz

@@ -1,6 +1,0 @@
-#include "app/CZadiZavuApp.h"
-
-int main(int argc, char** argv) {
-    zz::CZadiZavuApp app;
-    return app.Run(argc, argv);
-}

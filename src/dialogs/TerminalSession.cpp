@@ -1,0 +1,130 @@
+#include "dialogs/TerminalSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace zz {
+
+TerminalSession::TerminalSession(SerialChannel& channel, SettingsStore& settings, MessageSink& sink,
+                                 EventPump& pump, TerminalLog& log)
+    : channel_(channel), settings_(settings), sink_(sink), pump_(pump), log_(log) {}
+
+bool TerminalSession::HoldsControlCharacters(const std::string& text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A tab is only a blank to the camera; CR, LF, NUL and the rest are not.
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return true;
+    }
+    return false;
+}
+
+bool TerminalSession::Send() {
+    if (HoldsControlCharacters(commandText_)) {
+        log_.AppendTerminalNotice("%s", kRefusedNotice);
+        return false;
+    }
+    channel_.SendLine(commandText_ + kLineEnd);
+    return true;
+}
+
+void TerminalSession::PutCommandText(const std::string& text) {
+    commandText_ = text;
+    if (commandTextChanged_) commandTextChanged_(commandText_);
+}
+
+void TerminalSession::PauseBetweenLines() {
+    // Lets the engine's timer list the reply to the line just sent before the next one goes.
+    pump_.DispatchPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kReplayPauseMs));
+    pump_.DispatchPending();
+}
+
+bool TerminalSession::ReadCommandFile() {
+    if (!chooser_ || replaying_) return false;
+    FileDialogRequest request;
+    request.filter = kOpenFilter;
+    const std::optional<std::string> chosen = chooser_->ChooseOpen(request);
+    if (!chosen) return false;
+    return ReplayFile(*chosen);
+}
+
+bool TerminalSession::ReplayFile(const std::string& path) {
+    if (replaying_) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, kReplayOpenFailed, path.c_str());
+        // Also where the user is looking: a chosen file that does nothing would be a mystery.
+        char notice[TerminalLog::kMaxNoticeChars + 1];
+        std::snprintf(notice, sizeof notice, kReplayOpenFailed, path.c_str());
+        std::string text = notice;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        log_.AppendTerminalLine(text);
+        return false;
+    }
+    replaying_ = true;
+    stopRequested_ = false;
+    std::string line;
+    int number = 0;
+    // Whole lines, however long: a long line cut in pieces would send its tail as a command.
+    while (!stopRequested_ && std::getline(in, line)) {
+        ++number;
+        // Files written on Windows end their lines with CR LF.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (HoldsControlCharacters(line)) {
+            log_.AppendTerminalNotice(kRefusedLineNotice, number);
+        } else {
+            PutCommandText(line);
+            Send();
+        }
+        PauseBetweenLines();
+    }
+    replaying_ = false;
+    stopRequested_ = false;
+    return true;
+}
+
+bool TerminalSession::SaveList() {
+    if (!chooser_) return false;
+    FileDialogRequest request;
+    std::string folder = settings_.ReadFolder(kSetCommandLogFilePath);
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();  // the root folder
+    request.defaultName = folder + kSavePattern;
+    request.defaultExtension = kSaveExtension;
+    request.filter = kSaveFilter;
+    std::optional<std::string> chosen = chooser_->ChooseSave(request);
+    if (!chosen) {
+        if (chooser_->LastFailureCode() != 0)
+            sink_.Show(kDialogError, kDialogErrorCaption, MsgIcon::Warning);
+        return false;
+    }
+    std::string path = *chosen;
+    if (std::filesystem::path(path).extension().empty()) path += std::string(".") + kSaveExtension;
+
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        sink_.Show(path + kExistsText + kReplaceText, "", MsgIcon::Question, MsgButtons::YesNo) !=
+            MsgAnswer::Yes) {
+        return false;
+    }
+
+    const TerminalLog::WriteResult result = log_.WriteTo(path);
+    switch (result) {
+        case TerminalLog::WriteResult::Written:
+            log_.AppendTerminalNotice("%s", kSavedNotice);
+            break;
+        case TerminalLog::WriteResult::OpenFailed:
+            sink_.Show(kOpenError, "", MsgIcon::Error);
+            break;
+        // Not the success notice: part of the list is missing from the file.
+        case TerminalLog::WriteResult::WriteFailed:
+            sink_.Show(kWriteError, "", MsgIcon::Error);
+            break;
+    }
+    settings_.WriteText(kSetCommandLogFilePath, SettingsStore::FolderOf(path));
+    return result == TerminalLog::WriteResult::Written;
+}
+
+}  // namespace zz

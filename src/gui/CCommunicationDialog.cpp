@@ -1,0 +1,528 @@
+#include "gui/CCommunicationDialog.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/AppResources.h"
+#include "gui/CZadiZavuDlg.h"
+#include "gui/CameraFileActions.h"
+#include "gui/QtFileChooser.h"
+#include "gui/TrafficLogHub.h"
+#include "binding/Core.h"
+#include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
+#include "settings/SettingsStore.h"
+#include "platform/FileChooser.h"
+#include "transport/SerialChannel.h"
+
+namespace zz {
+
+namespace {
+
+const char* const kCategories[] = {"Com Port", "Camera Link spec. 2000", "Camera Link spec. 2001",
+                                   "Camera Link spec. ver.1.1"};
+const char* const kBaudTexts[] = {"9600bps", "19200bps", "38400bps", "57600bps", "115200bps"};
+const char* const kUserSets[] = {"Default", "UserSet1", "UserSet2", "UserSet3"};
+
+const char* const kFailedToInitialize = "Failed to initialize!";
+const char* const kFailedComPort = "Failed to Com Port!";
+const char* const kStoreCompleted = "Completed to store current setting data!";
+const char* const kNoAnswer =
+    "No answer from Camera! (Timeout error)\nCheck power on Camera or serial cable connection.";
+const char* const kNoAnswerCaption = "Communication Error";
+const char* const kDialogErrorFormat = "Error in Load Dialog! (Return-code = %d)";
+const char* const kDialogErrorCaption = "Load Error";
+const char* const kExistsText = "\nThis file already exists.";
+const char* const kReplaceText = "\nReplace existing file?";
+const char* const kOpenError = "File open error !";
+const char* const kWriteError = "File write error !";
+const char* const kWriteDone = "Writing file has been done!";
+
+QString IdName(int ctrlId) { return QStringLiteral("ctrl%1").arg(ctrlId); }
+
+// Buttons in a dialog take Enter by default; here Enter must not press any of them.
+QPushButton* MakeButton(const char* text, int ctrlId, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(text), parent);
+    button->setObjectName(IdName(ctrlId));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QComboBox* MakeList(int ctrlId, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(IdName(ctrlId));
+    return list;
+}
+
+}  // namespace
+
+CCommunicationDialog::CCommunicationDialog(CZadiZavuDlg& window, CameraFileActions* files,
+                                           FileChooser* chooser)
+    : QDialog(nullptr),
+      window_(window),
+      core_(window.GetCore()),
+      files_(files),
+      chooser_(chooser),
+      progressOwner_(this) {
+    // A run that did not end normally may have left a Camera Link mode whose library hangs or
+    // is gone: start on the COM port, before anything opens the channel.
+    if (!core_.settings.PreviousRunEndedNormally()) core_.channel.SetModeOnly(kModeCom);
+
+    if (!chooser_) {
+        ownChooser_ = std::make_unique<QtFileChooser>(this);
+        chooser_ = ownChooser_.get();
+    }
+    setObjectName(QStringLiteral("CCommunicationDialog"));
+    setWindowTitle(QStringLiteral("Communication"));
+    setWindowIcon(ApplicationIcon());
+    BuildControls();
+
+    // The message list shows every sent and received line, bare, in traffic order.
+    traffic_ = dynamic_cast<TrafficLogHub*>(core_.channel.Log());
+    if (traffic_)
+        traffic_->SetMessageSink([this](const std::string& line) { AppendMessage(line); });
+}
+
+CCommunicationDialog::~CCommunicationDialog() {
+    // The main window clears the channel's log when it goes; only a hub still in place is ours
+    // to detach from.
+    if (traffic_ && core_.channel.Log() == traffic_) traffic_->SetMessageSink(nullptr);
+    if (registered_) {
+        core_.notifier.Unregister(*this);
+        core_.windowLocks.Unregister(*this);
+    }
+    window_.Progress().OwnerGone(progressOwner_);
+    window_.SetCommunicationDialog(nullptr);
+}
+
+void CCommunicationDialog::BuildControls() {
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(8, 8, 8, 0);
+    auto* columns = new QHBoxLayout;
+    top->addLayout(columns, 1);
+    auto* left = new QVBoxLayout;
+    columns->addLayout(left);
+
+    // Line Status
+    auto* lineGroup = new QGroupBox(QStringLiteral("Line Status"), this);
+    auto* lineLayout = new QHBoxLayout(lineGroup);
+    lineIcon_ = new QLabel(lineGroup);
+    lineIcon_->setObjectName(IdName(kLineIconId));
+    lineIcon_->setFixedSize(32, 32);
+    lineIcon_->setScaledContents(true);
+    lineText_ = new QLabel(QStringLiteral("Offline"), lineGroup);
+    lineText_->setObjectName(IdName(kLineTextId));
+    QFont bold = lineText_->font();
+    bold.setBold(true);
+    lineText_->setFont(bold);
+    lineLayout->addWidget(lineIcon_);
+    lineLayout->addWidget(lineText_, 1);
+    left->addWidget(lineGroup);
+    OnOnlineStatusChanged(false);
+
+    // Communication Port
+    auto* portGroup = new QGroupBox(QStringLiteral("Communication Port"), this);
+    auto* portLayout = new QGridLayout(portGroup);
+    category_ = MakeList(kCategoryId, portGroup);
+    for (const char* text : kCategories) category_->addItem(QString::fromLatin1(text));
+    port_ = MakeList(kPortId, portGroup);
+    // The template's entries, until the list is filled from the channel.
+    for (int i = 1; i <= 16; ++i) port_->addItem(QStringLiteral("COM%1").arg(i));
+    port_->setMinimumContentsLength(12);
+    port_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    portDevice_ = new QLabel(portGroup);
+    portDevice_->setObjectName(IdName(kPortDeviceId));
+    portDevice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette muted = portDevice_->palette();
+    muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
+    portDevice_->setPalette(muted);
+    auto_ = MakeButton("Auto", kAutoId, portGroup);
+    baudLabel_ = new QLabel(QStringLiteral("Baud Rate"), portGroup);
+    baudLabel_->setObjectName(IdName(kBaudLabelId));
+    baud_ = MakeList(kBaudId, portGroup);
+    for (const char* text : kBaudTexts) baud_->addItem(QString::fromLatin1(text));
+    portLayout->addWidget(new QLabel(QStringLiteral("Category"), portGroup), 0, 0);
+    portLayout->addWidget(category_, 0, 1, 1, 2);
+    portLayout->addWidget(new QLabel(QStringLiteral("Port"), portGroup), 1, 0);
+    portLayout->addWidget(port_, 1, 1);
+    portLayout->addWidget(auto_, 1, 2);
+    portLayout->addWidget(portDevice_, 2, 1, 1, 2);
+    portLayout->addWidget(baudLabel_, 3, 0);
+    portLayout->addWidget(baud_, 3, 1);
+    portLayout->setColumnStretch(1, 1);
+    left->addWidget(portGroup);
+
+    // Files
+    auto* fileGroup = new QGroupBox(QStringLiteral("Files"), this);
+    auto* fileLayout = new QHBoxLayout(fileGroup);
+    QPushButton* writeFile = MakeButton("Write To File...", kWriteCameraFileId, fileGroup);
+    QPushButton* readFile = MakeButton("Read To FIle....", kReadCameraFileId, fileGroup);
+    fileLayout->addWidget(writeFile);
+    fileLayout->addWidget(readFile);
+    left->addWidget(fileGroup);
+
+    // User Set Control
+    auto* userGroup = new QGroupBox(QStringLiteral("User Set Control"), this);
+    auto* userLayout = new QHBoxLayout(userGroup);
+    userSet_ = MakeList(kUserSetId, userGroup);
+    for (const char* text : kUserSets) userSet_->addItem(QString::fromLatin1(text));
+    store_ = MakeButton("Store", kStoreId, userGroup);
+    store_->setEnabled(false);
+    load_ = MakeButton("Load", kLoadId, userGroup);
+    userLayout->addWidget(userSet_, 1);
+    userLayout->addWidget(store_);
+    userLayout->addWidget(load_);
+    left->addWidget(userGroup);
+
+    // "Current Area": part of the template, never shown.
+    auto* areaGroup = new QGroupBox(QStringLiteral("Current Area"), this);
+    QPushButton* getArea = MakeButton("Get Area", kGetAreaId, areaGroup);
+    auto* areaLabel = new QLabel(areaGroup);
+    areaLabel->setObjectName(IdName(kAreaLabelId));
+    getArea->setEnabled(false);
+    areaLabel->setEnabled(false);
+    areaGroup->hide();
+    left->addStretch(1);
+
+    // ZuzodovArer Message
+    auto* messageGroup = new QGroupBox(QStringLiteral("ZuzodovArer Message"), this);
+    auto* messageLayout = new QVBoxLayout(messageGroup);
+    messages_ = new QListWidget(messageGroup);
+    messages_->setObjectName(IdName(kMessageListId));
+    messages_->setSelectionMode(QAbstractItemView::NoSelection);
+    messages_->setUniformItemSizes(true);
+    messages_->setMinimumWidth(260);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    messages_->setFont(fixed);
+    auto* messageButtons = new QHBoxLayout;
+    QPushButton* saveMessages = MakeButton("Write To File", kSaveMessagesId, messageGroup);
+    QPushButton* clear = MakeButton("Clear", kClearId, messageGroup);
+    messageButtons->addStretch(1);
+    messageButtons->addWidget(saveMessages);
+    messageButtons->addWidget(clear);
+    messageLayout->addWidget(messages_, 1);
+    messageLayout->addLayout(messageButtons);
+    columns->addWidget(messageGroup, 1);
+
+    // The status strip along the bottom edge.
+    strip_ = new QLabel(this);
+    strip_->setObjectName(IdName(kStripId));
+    strip_->setScaledContents(true);
+    strip_->setFixedHeight(8);
+    strip_->setMinimumWidth(1);
+    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    top->addSpacing(3);
+    top->addWidget(strip_);
+    SetStripPicture(kPictureOffline);
+
+    // Only the user's choices act; the dialog's own selections do not.
+    connect(category_, &QComboBox::activated, this, &CCommunicationDialog::OnCategoryChange);
+    connect(port_, &QComboBox::activated, this, &CCommunicationDialog::OnPortChange);
+    connect(baud_, &QComboBox::activated, this, &CCommunicationDialog::OnBaudChange);
+    connect(userSet_, &QComboBox::currentIndexChanged, this,
+            &CCommunicationDialog::OnUserSetChange);
+    connect(auto_, &QPushButton::clicked, this, &CCommunicationDialog::OnAuto);
+    connect(writeFile, &QPushButton::clicked, this, &CCommunicationDialog::OnWriteCameraFile);
+    connect(readFile, &QPushButton::clicked, this, &CCommunicationDialog::OnReadCameraFile);
+    connect(store_, &QPushButton::clicked, this, &CCommunicationDialog::OnStore);
+    connect(load_, &QPushButton::clicked, this, &CCommunicationDialog::OnLoad);
+    connect(saveMessages, &QPushButton::clicked, this, &CCommunicationDialog::OnSaveMessages);
+    connect(clear, &QPushButton::clicked, this, &CCommunicationDialog::OnClear);
+    resize(720, 440);
+}
+
+QWidget* CCommunicationDialog::Control(int ctrlId) const {
+    return findChild<QWidget*>(IdName(ctrlId));
+}
+
+void CCommunicationDialog::CreateWindow() {
+    if (created_) return;
+    created_ = true;
+    // Owned by the main window: it stays above it, as a companion window does.
+    winId();
+    if (QWindow* handle = windowHandle()) {
+        window_.winId();
+        handle->setTransientParent(window_.windowHandle());
+    }
+    // 1. Join the online state and the window lock lists.
+    core_.notifier.Register(*this);
+    core_.windowLocks.Register(*this);
+    registered_ = true;
+    // Register gave the strip the current picture; the line state follows it.
+    OnOnlineStatusChanged(core_.notifier.IsOnline());
+    // 2.
+    {
+        const QSignalBlocker blocker(category_);
+        category_->setCurrentIndex(core_.channel.Mode());
+    }
+    // 3.
+    FillPortList();
+    // 4.
+    SelectBaudItem();
+    // 5.
+    UpdateFactoryControls();
+    // 6.
+    userSet_->setCurrentIndex(1);
+    OnUserSetChange(userSet_->currentIndex());
+}
+
+void CCommunicationDialog::ShowWindow() {
+    if (!created_) CreateWindow();
+    show();
+    raise();
+}
+
+void CCommunicationDialog::UpdateFactoryControls() {
+    const bool factory = core_.factoryMode.IsOn();
+    baudLabel_->setEnabled(factory);
+    baud_->setEnabled(factory);
+    baudLabel_->setVisible(factory);
+    baud_->setVisible(factory);
+    OnUserSetChange(userSet_->currentIndex());
+}
+
+void CCommunicationDialog::OnOnlineStatusChanged(bool online) {
+    linePicture_ = online ? kPictureLineOnline : kPictureLineOffline;
+    lineIcon_->setPixmap(Picture(linePicture_));
+    lineText_->setText(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
+}
+
+void CCommunicationDialog::SetStripPicture(int pictureId) {
+    stripPicture_ = pictureId;
+    strip_->setPixmap(Picture(pictureId));
+    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
+                                                   : QStringLiteral("Camera offline"));
+}
+
+void CCommunicationDialog::AppendMessage(const std::string& text) {
+    // The list keeps its first entries: once full, later lines are not shown until "Clear".
+    if (messages_->count() >= kMaxMessages) return;
+    QScrollBar* bar = messages_->verticalScrollBar();
+    const bool atEnd = bar->value() >= bar->maximum();
+    // Wire text is 8-bit: every byte stays one character, whatever the camera sent.
+    messages_->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    if (atEnd) messages_->scrollToBottom();
+}
+
+QStringList CCommunicationDialog::Messages() const {
+    QStringList lines;
+    lines.reserve(messages_->count());
+    for (int i = 0; i < messages_->count(); ++i) lines << messages_->item(i)->text();
+    return lines;
+}
+
+void CCommunicationDialog::FillPortList() {
+    SerialChannel& channel = core_.channel;
+    const QSignalBlocker blocker(port_);
+    port_->clear();
+    const int count = channel.PortCount();
+    for (int i = 0; i < count; ++i) port_->addItem(QString::fromStdString(channel.PortName(i)));
+    int index = channel.CurrentPortIndex();
+    // With no port at all there is nothing to open: a second failure message would say no more.
+    if ((index < 0 || index >= count) && count > 0) {
+        channel.SelectPort(0);
+        index = 0;
+    }
+    port_->setCurrentIndex(index < count ? index : -1);
+    ShowPortDevice();
+}
+
+void CCommunicationDialog::ShowPortDevice() {
+    SerialChannel& channel = core_.channel;
+    if (channel.Mode() != kModeCom) {
+        portDevice_->hide();
+        return;
+    }
+    const int index = port_->currentIndex();
+    const std::string device = index >= 0 ? channel.PortDevice(index) : std::string();
+    QString text;
+    if (!channel.DeviceOverride().empty()) {
+        text = QStringLiteral("Device: %1 (every COM name)").arg(QString::fromStdString(device));
+        portDevice_->setToolTip(
+            QStringLiteral("The device was given on the command line; every COM name opens it."));
+    } else if (device.empty()) {
+        text = QStringLiteral("Device: none");
+        portDevice_->setToolTip(QStringLiteral(
+            "No serial device is mapped to this name or present; map one in the settings file."));
+    } else {
+        text = QStringLiteral("Device: %1").arg(QString::fromStdString(device));
+        portDevice_->setToolTip(QString());
+    }
+    portDevice_->setText(text);
+    portDevice_->show();
+}
+
+void CCommunicationDialog::SelectBaudItem() {
+    const QSignalBlocker blocker(baud_);
+    baud_->setCurrentIndex(SerialChannel::RateToBaudIndex(core_.channel.BaudRate()));
+}
+
+void CCommunicationDialog::MarkConnected() {
+    MainWindowState& state = window_.State();
+    state.connected = true;
+    state.changedDuringStartUp = true;
+}
+
+void CCommunicationDialog::IdentifyAndReload() {
+    if (!core_.identity.IdentifyModel()) return;
+    window_.Reloader().ReloadAll();
+    window_.Reloader().ReconnectRefresh();
+}
+
+void CCommunicationDialog::OnCategoryChange(int index) {
+    if (core_.channel.SelectMode(index))
+        MarkConnected();
+    else
+        core_.Sink().Show(kFailedToInitialize, "", MsgIcon::Warning);
+    window_.ApplyControlMode();
+    {
+        const QSignalBlocker blocker(category_);
+        category_->setCurrentIndex(core_.channel.Mode());
+    }
+    FillPortList();
+    IdentifyAndReload();
+}
+
+void CCommunicationDialog::OnPortChange(int index) {
+    if (core_.channel.SelectPort(index))
+        MarkConnected();
+    else
+        core_.Sink().Show(kFailedComPort, "", MsgIcon::Warning);
+    ShowPortDevice();
+    window_.ApplyControlMode();
+    IdentifyAndReload();
+}
+
+void CCommunicationDialog::OnBaudChange(int index) {
+    // The channel reports its own failures; the switch goes on either way.
+    core_.channel.SelectBaudRate(SerialChannel::BaudIndexToRate(index));
+    IdentifyAndReload();
+}
+
+void CCommunicationDialog::OnUserSetChange(int index) { store_->setEnabled(index > 0); }
+
+void CCommunicationDialog::OnLoad() {
+    const int set = userSet_->currentIndex();
+    if (set < 0) return;
+    if (!core_.command.SetValue(CommandTable::kLD, set, kLoadTimeoutMs)) return;
+    window_.Reloader().ReloadAll();
+    window_.Reloader().ReconnectRefresh();
+}
+
+void CCommunicationDialog::OnStore() {
+    const int set = userSet_->currentIndex();
+    // "Default" cannot be stored to (the button is disabled for it).
+    if (set <= 0) return;
+    CProgressBarDialog& progress = window_.Progress();
+    progress.Open(progressOwner_, kStoreProgressText);
+    if (core_.command.SetValue(CommandTable::kSA, set, kStoreTimeoutMs))
+        core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
+    progress.Close();
+}
+
+void CCommunicationDialog::OnAuto() {
+    SerialChannel& channel = core_.channel;
+    // Only the ports the list offers: a Camera Link mode has fewer than 32, and opening one
+    // beyond them can only fail.
+    const int count = std::min(kAutoSearchPorts, port_->count());
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        // A failed open has shown its own message.
+        if (!channel.SelectPort(i)) continue;
+        if (core_.identity.IdentifyModel()) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        core_.Sink().Show(kNoAnswer, kNoAnswerCaption, MsgIcon::Warning);
+        core_.notifier.SetOffline();
+        // The channel stays on the last port tried; the list says so.
+        const int index = channel.CurrentPortIndex();
+        port_->setCurrentIndex(index >= 0 && index < port_->count() ? index : -1);
+        ShowPortDevice();
+        return;
+    }
+    core_.notifier.SetOnline();
+    port_->setCurrentIndex(found);
+    ShowPortDevice();
+    MarkConnected();
+    window_.Reloader().ReloadAll();
+    window_.Reloader().ReconnectRefresh();
+}
+
+void CCommunicationDialog::OnSaveMessages() {
+    SettingsStore& settings = core_.settings;
+    MessageSink& sink = core_.Sink();
+    std::string folder = settings.ReadFolder(kSetCommandLogFilePath);
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();  // the root folder
+    FileDialogRequest request;
+    request.defaultName = folder + "/*.txt";
+    request.defaultExtension = "txt";
+    request.filter = "txt file (*.txt)";
+    const std::optional<std::string> chosen = chooser_->ChooseSave(request);
+    if (!chosen) {
+        if (const int code = chooser_->LastFailureCode(); code != 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, kDialogErrorFormat, code);
+            sink.Show(text, kDialogErrorCaption, MsgIcon::Warning);
+        }
+        return;
+    }
+    const std::string& path = *chosen;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        sink.Show(path + kExistsText + kReplaceText, "", MsgIcon::Question, MsgButtons::YesNo) !=
+            MsgAnswer::Yes) {
+        return;
+    }
+    {
+        std::ofstream out(path, std::ios::out | std::ios::trunc);
+        if (!out) {
+            sink.Show(kOpenError, "", MsgIcon::Error);
+        } else {
+            // Newest line first.
+            for (int i = messages_->count() - 1; i >= 0; --i)
+                out << messages_->item(i)->text().toLatin1().toStdString() << '\n';
+            out.close();
+            // A full disk must not pass for a saved file.
+            if (out.fail())
+                sink.Show(kWriteError, "", MsgIcon::Error);
+            else
+                AppendMessage(kWriteDone);
+        }
+    }
+    settings.WriteText(kSetCommandLogFilePath, SettingsStore::FolderOf(path));
+}
+
+void CCommunicationDialog::OnClear() { messages_->clear(); }
+
+void CCommunicationDialog::OnWriteCameraFile() {
+    if (files_)
+        files_->SaveAllData();
+    else
+        window_.OnMenuCommand(CZadiZavuDlg::kCmdSaveAllData);
+}
+
+void CCommunicationDialog::OnReadCameraFile() {
+    if (files_)
+        files_->OpenCameraFile();
+    else
+        window_.OnMenuCommand(CZadiZavuDlg::kCmdOpen);
+}
+
+}  // namespace zz

@@ -1,0 +1,145 @@
+#pragma once
+// The communication dialog: how the camera is reached (category, port, baud rate), whether it
+// answers, the automatic port search, the user sets, the camera set-up file buttons and the
+// message list of all traffic. One modeless window for the whole run; closing it only hides it.
+//
+// Lifetime: construct it after the main window (its construction makes the crash fallback to
+// the COM port, so before the channel is first opened) and destroy it before the main window.
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "gui/CommunicationDialogLink.h"
+#include "command/COnlineStatusUpdater.h"
+#include "command/WindowLockList.h"
+#include "gui/WidgetProgressOwner.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace zz {
+
+class CZadiZavuDlg;
+class CameraFileActions;
+class Core;
+class FileChooser;
+class TrafficLogHub;
+
+class CCommunicationDialog : public QDialog,
+                             public CommunicationDialogLink,
+                             public COnlineStatusUpdater,
+                             public LockableWindow {
+    Q_OBJECT
+public:
+    // Control ids of the dialog (template 102).
+    enum ControlId : int {
+        kCategoryId = 1011,
+        kPortId = 1005,
+        kBaudId = 1030,
+        kBaudLabelId = 1018,
+        kAutoId = 1243,
+        kLineIconId = 1163,
+        kLineTextId = 1155,
+        kStripId = 1158,
+        kWriteCameraFileId = 1164,
+        kReadCameraFileId = 1165,
+        kUserSetId = 1029,
+        kStoreId = 1168,
+        kLoadId = 1169,
+        kMessageListId = 1170,
+        kSaveMessagesId = 1171,
+        kClearId = 1172,
+        kGetAreaId = 1166,
+        kAreaLabelId = 1167,
+        // Not in the template: the device behind the chosen COM name, for a Linux user.
+        kPortDeviceId = 1005 + 100000,
+    };
+    static constexpr int kMaxMessages = 4096;
+    static constexpr int kLoadTimeoutMs = 10000;
+    static constexpr int kStoreTimeoutMs = 40000;
+    static constexpr int kAutoSearchPorts = 32;
+    static constexpr const char* kStoreProgressText = "Now, Storing camera data.";
+
+    // files: the set-up file buttons go there; null sends them through the main window's File
+    // menu. chooser: the save dialog of the message list; null uses the Qt file dialog (else it
+    // must outlive this object).
+    explicit CCommunicationDialog(CZadiZavuDlg& window, CameraFileActions* files = nullptr,
+                                  FileChooser* chooser = nullptr);
+    ~CCommunicationDialog() override;
+
+    // CommunicationDialogLink
+    void CreateWindow() override;
+    void ShowWindow() override;
+    void UpdateFactoryControls() override;
+
+    // COnlineStatusUpdater (and LockableWindow's WindowExists)
+    void OnOnlineStatusChanged(bool online) override;
+    void SetStripPicture(int pictureId) override;
+    bool WindowExists() const override { return created_; }
+    // LockableWindow
+    void EnableWindow(bool enable) override { setEnabled(enable); }
+
+    // Adds a line to the message list; past kMaxMessages entries later lines are not shown.
+    void AppendMessage(const std::string& text);
+    QStringList Messages() const;
+
+    // What choosing an entry or pressing a button does (the widgets call these).
+    void OnCategoryChange(int index);
+    void OnPortChange(int index);
+    void OnBaudChange(int index);
+    void OnUserSetChange(int index);
+    void OnLoad();
+    void OnStore();
+    void OnAuto();
+    void OnSaveMessages();
+    void OnClear();
+    void OnWriteCameraFile();
+    void OnReadCameraFile();
+
+    // A control by its id, or nullptr.
+    QWidget* Control(int ctrlId) const;
+    int LinePicture() const { return linePicture_; }
+    int StripPicture() const { return stripPicture_; }
+
+private:
+    void BuildControls();
+    // Empties the port list and fills it from the channel; an out-of-range choice becomes 0.
+    void FillPortList();
+    void ShowPortDevice();
+    void SelectBaudItem();
+    // The main window counts as connected (also when the start-up is still running).
+    void MarkConnected();
+    // After every switch: identify the camera and, when it answers, read everything again.
+    void IdentifyAndReload();
+
+    CZadiZavuDlg& window_;
+    Core& core_;
+    CameraFileActions* files_;
+    std::unique_ptr<FileChooser> ownChooser_;
+    FileChooser* chooser_;
+    WidgetProgressOwner progressOwner_;
+    TrafficLogHub* traffic_ = nullptr;
+    bool created_ = false;
+    bool registered_ = false;
+    int linePicture_ = 0;
+    int stripPicture_ = 0;
+
+    QComboBox* category_ = nullptr;
+    QComboBox* port_ = nullptr;
+    QLabel* portDevice_ = nullptr;
+    QComboBox* baud_ = nullptr;
+    QLabel* baudLabel_ = nullptr;
+    QPushButton* auto_ = nullptr;
+    QLabel* lineIcon_ = nullptr;
+    QLabel* lineText_ = nullptr;
+    QLabel* strip_ = nullptr;
+    QComboBox* userSet_ = nullptr;
+    QPushButton* store_ = nullptr;
+    QPushButton* load_ = nullptr;
+    QListWidget* messages_ = nullptr;
+};
+
+}  // namespace zz

@@ -1,0 +1,506 @@
+#include "gui/CZadiZavuDlg.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "gui/AppResources.h"
+#include "gui/CTabSheetDialog.h"
+#include "gui/CommunicationDialogStandIn.h"
+#include "gui/ModelViewBinder.h"
+#include "gui/QtBusyCursor.h"
+#include "gui/ZzComboBox.h"
+#include "gui/ZzLineEdit.h"
+#include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
+#include "gui/CTerminalDialog.h"
+#include "gui/ProgressWindow.h"
+#include "resources/Inventory.h"
+
+namespace zz {
+
+namespace {
+
+const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz Oded ?";
+const char* const kExitCaption = "Confirm";
+const char* const kTitle = "QR-880X-SLK Control Tool";
+const char* const kVersion = "0.05";
+const char* const kInvalidArea = "Selected invalid area !";
+const char* const kStoreCompleted = "Completed saving current setting data !";
+// Loading an area is an ordinary write; storing one writes the whole flash area.
+constexpr int kLoadAreaTimeoutMs = 2500;
+constexpr int kStoreAreaTimeoutMs = 8000;
+
+bool IsModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The list whose drop-down part holds the widget, or the list itself.
+ZzComboBox* ListOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* list = qobject_cast<ZzComboBox*>(w)) return list;
+    return nullptr;
+}
+
+}  // namespace
+
+CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
+    : QMainWindow(parent),
+      core_(core),
+      hooks_(hooks ? *hooks : hookSet_),
+      model_(PageInventory()),
+      progressOwner_(this) {
+    // 1. Template, icon, the controls of the window itself.
+    EnsureResources();
+    setObjectName(QStringLiteral("CZadiZavuDlg"));
+    setWindowIcon(ApplicationIcon());
+
+    core_.channel.SetTrafficLog(&traffic_);
+    dispatcher_ = std::make_unique<ControlDispatcher>(core_, model_, state_, hooks_);
+    progressPort_ = std::make_unique<ProgressWindow>();
+    progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
+    progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
+                                                   *progress_, progressOwner_);
+    busy_ = std::make_unique<QtBusyCursor>();
+    core_.command.SetBusyIndicator(busy_.get());
+
+    binder_ = new ModelViewBinder(model_, this);
+    binder_->SetEventHandler(
+        [this](const ControlEvent& e) { dispatcher_->DispatchControlEvent(e); });
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->setSpacing(0);
+    tabBar_ = new QTabBar(central);
+    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(kTabControlId));
+    tabBar_->setExpanding(false);
+    tabBar_->setDrawBase(true);
+    stack_ = new QStackedWidget(central);
+    stack_->setFrameShape(QFrame::StyledPanel);
+    strip_ = new QLabel(central);
+    strip_->setObjectName(QStringLiteral("ctrl%1").arg(kStatusStripId));
+    strip_->setScaledContents(true);
+    strip_->setFixedHeight(8);
+    strip_->setMinimumWidth(1);
+    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(tabBar_);
+    layout->addWidget(stack_, 1);
+    layout->addSpacing(3);
+    layout->addWidget(strip_);
+    setCentralWidget(central);
+    SetStripPicture(kPictureOffline);
+    connect(tabBar_, &QTabBar::currentChanged, this, &CZadiZavuDlg::OnTabChanged);
+
+    BuildMenu();
+
+    // 2. The pages (in list order) and the companion objects.
+    int index = 0;
+    for (const PageSpec& spec : PageInventory()) {
+        if (spec.dialogId == 103) continue;
+        auto* page = new CTabSheetDialog(spec, index++, *binder_, stack_);
+        stack_->addWidget(page);
+        pages_.push_back(page);
+    }
+    commStandIn_ = std::make_unique<CommunicationDialogStandIn>(core_);
+    comm_ = commStandIn_.get();
+
+    // 3. The hidden key sequence starts disarmed; the window asks before closing.
+    keyArmed_ = false;
+    keyPosition_ = 0;
+    state_.exitWithoutAsking = false;
+
+    // 4. Nothing is pending at the start.
+    core_.table.CommitAll();
+
+    engineTimer_ = new QTimer(this);
+    engineTimer_->setInterval(kEngineTimerMs);
+    connect(engineTimer_, &QTimer::timeout, this, [this] { core_.command.OnTimer(); });
+
+    qApp->installEventFilter(this);
+    resize(1280, 700);
+}
+
+CZadiZavuDlg::~CZadiZavuDlg() {
+    qApp->removeEventFilter(this);
+    engineTimer_->stop();
+    core_.command.SetBusyIndicator(nullptr);
+    if (core_.channel.Log() == &traffic_) core_.channel.SetTrafficLog(nullptr);
+    if (registered_) {
+        core_.notifier.Unregister(*this);
+        core_.windowLocks.Unregister(*this);
+    }
+    progress_.reset();
+    // The widgets go before the model they watch.
+    delete takeCentralWidget();
+    delete binder_;
+    binder_ = nullptr;
+    core_.channel.Close();
+}
+
+void CZadiZavuDlg::BuildMenu() {
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* text, int id) {
+        QAction* action = menu->addAction(QString::fromUtf8(text));
+        action->setData(id);
+        action->setObjectName(QStringLiteral("cmd%1").arg(id));
+        connect(action, &QAction::triggered, this, [this, id] { OnMenuCommand(id); });
+        actions_[id] = action;
+        return action;
+    };
+    QMenu* file = bar->addMenu(QStringLiteral("File(&F)"));
+    add(file, "&Open", kCmdOpen);
+    QMenu* saveAs = file->addMenu(QStringLiteral("&Save as"));
+    add(saveAs, "All Data", kCmdSaveAllData);
+    add(saveAs, "Shipping Data", kCmdSaveShippingData);
+    file->addSeparator();
+    add(file, "E&xit", kCmdExit);
+
+    QMenu* settings = bar->addMenu(QStringLiteral("Settings(&S)"));
+    add(settings, "&Reload", kCmdReload);
+    settings->addSeparator();
+    add(settings, "&Load settings", kCmdLoadSettings);
+    add(settings, "&Store settings", kCmdStoreSettings);
+
+    utilityMenu_ = bar->addMenu(QStringLiteral("Utility(&U)"));
+    add(utilityMenu_, "Edit user id", kCmdEditUserId);
+    add(utilityMenu_, "Edit camera id", kCmdEditCameraId);
+    utilityMenu_->setEnabled(false);
+
+    // Greyed for good: the LUT editors have their own windows.
+    lutMenu_ = bar->addMenu(QStringLiteral("LUT(&L)"));
+    add(lutMenu_, "&Open LUT file", kCmdOpenLutFile);
+    add(lutMenu_, "&Save LUT file", kCmdSaveLutFile);
+    lutMenu_->addSeparator();
+    add(lutMenu_, "&Load all LUT table", kCmdLoadAllLut);
+    lutMenu_->setEnabled(false);
+
+    QMenu* help = bar->addMenu(QStringLiteral("Help(&H)"));
+    add(help, "&About this application", kCmdAbout);
+    add(help, "&Open Communication Dialog", kCmdOpenCommunication);
+}
+
+QAction* CZadiZavuDlg::MenuAction(int commandId) const {
+    auto it = actions_.find(commandId);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CZadiZavuDlg::SetMenuHandler(int commandId, std::function<void()> handler) {
+    menuHandlers_[commandId] = std::move(handler);
+}
+
+void CZadiZavuDlg::SetCommunicationDialog(CommunicationDialogLink* dialog) {
+    comm_ = dialog ? dialog : commStandIn_.get();
+}
+
+void CZadiZavuDlg::OnMenuCommand(int commandId) {
+    // The LUT menu is greyed: its items are never chosen.
+    if (commandId == kCmdOpenLutFile || commandId == kCmdSaveLutFile || commandId == kCmdLoadAllLut)
+        return;
+    if (commandId == kCmdEditUserId || commandId == kCmdEditCameraId) {
+        if (!core_.factoryMode.IsExactlyOne()) return;
+    }
+    auto handler = menuHandlers_.find(commandId);
+    if (handler != menuHandlers_.end() && handler->second) {
+        handler->second();
+        return;
+    }
+    switch (commandId) {
+        case kCmdExit: ExitRequest(); break;
+        case kCmdReload: reloader_->ReloadAll(); break;
+        case kCmdLoadSettings: LoadSettings(); break;
+        case kCmdStoreSettings: StoreSettings(); break;
+        case kCmdOpenCommunication: comm_->ShowWindow(); break;
+        default: break;  // the dialog behind the item is not part of this window
+    }
+}
+
+std::optional<int> CZadiZavuDlg::ChooseFlashArea(int mode) {
+    if (flashChooser_) return flashChooser_(mode);
+    // A plain list with the flash-area dialog's entries and texts.
+    QStringList items;
+    if (mode == kFlashLoad || core_.factoryMode.IsOn()) items << QStringLiteral("Factory");
+    items << QStringLiteral("User 1") << QStringLiteral("User 2") << QStringLiteral("User 3");
+    const bool store = mode == kFlashStore;
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(
+        this, store ? QStringLiteral("Store setting data") : QStringLiteral("Load setting data"),
+        store ? QStringLiteral("Select the flash memory area to save setting data")
+              : QStringLiteral("Select the flash memory area to load setting data"),
+        items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    const QStringList areas = {QStringLiteral("Factory"), QStringLiteral("User 1"),
+                               QStringLiteral("User 2"), QStringLiteral("User 3")};
+    return static_cast<int>(areas.indexOf(chosen));  // -1 for any other text
+}
+
+void CZadiZavuDlg::LoadSettings() {
+    const std::optional<int> area = ChooseFlashArea(kFlashLoad);
+    if (!area) return;
+    state_.flashArea = *area;
+    // A failed write is reported by the engine; the pages keep what they show.
+    if (core_.command.SetValue(CommandTable::kLD, *area, kLoadAreaTimeoutMs))
+        reloader_->ReloadAll();
+}
+
+void CZadiZavuDlg::StoreSettings() {
+    const std::optional<int> area = ChooseFlashArea(kFlashStore);
+    if (!area) return;
+    state_.flashArea = *area;
+    if (*area < 0 || *area > 3) {
+        core_.Sink().Show(kInvalidArea, "", MsgIcon::Error);
+        return;
+    }
+    const int command = *area == 0 ? CommandTable::kSA00 : CommandTable::kSA;
+    if (core_.command.SetValue(command, *area, kStoreAreaTimeoutMs))
+        core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
+}
+
+void CZadiZavuDlg::InitDialog() {
+    // 1. The window appears; the progress of the first read is shown over it.
+    show();
+    // 2.
+    state_.ResetLinkFormat();
+    // 3.
+    setWindowIcon(ApplicationIcon());
+    // 4., 5.
+    core_.notifier.Register(*this);
+    core_.windowLocks.Register(*this);
+    registered_ = true;
+    // 6.
+    setWindowTitle(QString::fromLatin1(kTitle) + QStringLiteral("  Ver ") +
+                   QString::fromLatin1(kVersion));
+    // 7. The engine's timer, then the companion windows.
+    engineTimer_->start();
+    {
+        // The terminal: hidden until the system page's "Terminal" button shows it; it lists the
+        // traffic from here on and goes with this window.
+        auto* terminal = new CTerminalDialog(core_, this);
+        const QPointer<CTerminalDialog> alive(terminal);
+        traffic_.SetTerminalSink([alive](const std::string& line) {
+            if (alive) alive->AppendTerminalLine(line);
+        });
+        hookSet_.Add(terminal->ButtonHook());
+        connect(this, &CZadiZavuDlg::Closed, terminal, &CTerminalDialog::StopReplay);
+    }
+    comm_->CreateWindow();
+    comm_->ShowWindow();
+    // 8. The page windows exist already; each starts hidden until the tabs are laid out.
+    // 9.
+    reloader_->ApplySpinRanges();
+    // 10.
+    state_.changedDuringStartUp = false;
+    state_.connected = ConnectAtStart();
+    // 11.
+    if (state_.connected) reloader_->ReloadAll();
+    // 12.
+    if (state_.changedDuringStartUp) state_.connected = true;
+    // 13.
+    ApplyControlMode();
+    // 14. The focus goes where the toolkit puts it in a new window: the first control, the tabs.
+    tabBar_->setFocus();
+}
+
+bool CZadiZavuDlg::ConnectAtStart() {
+    if (!core_.channel.Reopen()) {
+        core_.Sink().Show("Failed to initialize!", "", MsgIcon::Warning);
+        return false;
+    }
+    return core_.identity.IdentifyModel();
+}
+
+void CZadiZavuDlg::LayoutTabs() {
+    const bool factory = core_.factoryMode.IsOn();
+    {
+        const QSignalBlocker blocker(tabBar_);
+        while (tabBar_->count() > 0) tabBar_->removeTab(0);
+        for (CTabSheetDialog* page : pages_) {
+            if ((factory || !page->FactoryOnly()) && page->Index() != kHiddenPageIndex) {
+                const int tab = tabBar_->addTab(page->Caption());
+                tabBar_->setTabData(tab, page->Index());
+            }
+        }
+        tabBar_->setCurrentIndex(0);
+    }
+    // Page 0 is the one shown after every layout, whatever was shown before.
+    if (!pages_.empty()) stack_->setCurrentWidget(pages_.front());
+}
+
+void CZadiZavuDlg::OnTabChanged(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= static_cast<int>(pages_.size())) return;
+    const int page = tabBar_->tabData(tabIndex).toInt();
+    if (page >= 0 && page < static_cast<int>(pages_.size())) stack_->setCurrentWidget(pages_[page]);
+}
+
+int CZadiZavuDlg::CurrentPageIndex() const {
+    auto* page = qobject_cast<CTabSheetDialog*>(stack_->currentWidget());
+    return page ? page->Index() : -1;
+}
+
+QWidget* CZadiZavuDlg::ControlWidget(int ctrlId) const {
+    return binder_ ? binder_->Widget(ctrlId) : nullptr;
+}
+
+void CZadiZavuDlg::ApplyControlMode() {
+    LayoutTabs();
+    // The menu itself, not only its title: enabling the window again must not revive it.
+    utilityMenu_->setEnabled(core_.factoryMode.IsExactlyOne());
+    menuBar()->update();
+    dispatcher_->FlushChanges(ControlDispatcher::kWriteTimeoutMs);
+    core_.table.CommitAll();
+    comm_->UpdateFactoryControls();
+}
+
+void CZadiZavuDlg::SetStripPicture(int pictureId) {
+    stripPicture_ = pictureId;
+    strip_->setPixmap(Picture(pictureId));
+    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
+                                                   : QStringLiteral("Camera offline"));
+}
+
+bool CZadiZavuDlg::ConfirmExit() {
+    if (state_.exitWithoutAsking) return true;
+    return core_.Sink().Show(kExitQuestion, kExitCaption, MsgIcon::Question, MsgButtons::YesNo) ==
+           MsgAnswer::Yes;
+}
+
+void CZadiZavuDlg::ExitRequest() {
+    if (!ConfirmExit()) return;
+    closeConfirmed_ = true;
+    close();
+}
+
+void CZadiZavuDlg::CloseWithoutAsking() {
+    state_.exitWithoutAsking = true;
+    closeConfirmed_ = true;
+    close();
+}
+
+void CZadiZavuDlg::closeEvent(QCloseEvent* event) {
+    if (!closeConfirmed_ && !ConfirmExit()) {
+        event->ignore();
+        return;
+    }
+    closeConfirmed_ = true;
+    engineTimer_->stop();
+    event->accept();
+    emit Closed();
+}
+
+bool CZadiZavuDlg::BelongsToMe(QWidget* widget) const {
+    if (!widget) return false;
+    QWidget* top = widget->window();
+    if (top == this) return true;
+    // A list's drop-down part is a window of its own, inside one of our lists.
+    if (top->windowType() == Qt::Popup) {
+        ZzComboBox* list = ListOf(widget);
+        return list && list->window() == this;
+    }
+    return false;
+}
+
+bool CZadiZavuDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // An open drop-down part would close on Escape already at the shortcut stage, before
+        // the key press arrives; take it there.
+        auto* key = static_cast<QKeyEvent*>(event);
+        ZzComboBox* list = ListOf(widget);
+        if (key->key() == Qt::Key_Escape && list && list->DropDownOpen() && BelongsToMe(widget)) {
+            TakeDropDownEntry(list, widget);
+            return true;
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    // A key nobody took travels up to the parents; the rules apply once, where it arrived.
+    if (event == lastKeyEvent_ && lastKeyReceiver_ && widget == lastKeyReceiver_->parentWidget()) {
+        lastKeyReceiver_ = widget;
+        return false;
+    }
+    lastKeyEvent_ = event;
+    lastKeyReceiver_ = widget;
+    if (!BelongsToMe(widget)) return false;
+    return HandleKey(widget, static_cast<QKeyEvent*>(event));
+}
+
+void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (key->key() == Qt::Key_F12 && (mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier)) {
+        keyArmed_ = true;
+        keyPosition_ = 0;
+        return;
+    }
+    if (!keyArmed_ || IsModifierKey(key->key())) return;
+    const std::string code = core_.settings.FactoryAccessCode();
+    if (keyPosition_ < static_cast<int>(code.size()) &&
+        key->key() == static_cast<unsigned char>(code[keyPosition_])) {
+        if (++keyPosition_ >= static_cast<int>(code.size())) {
+            keyArmed_ = false;
+            keyPosition_ = 0;
+            core_.factoryMode.Toggle();
+            ApplyControlMode();
+            // The factory rows are read only in factory mode: re-read, so the factory page shows
+            // the camera's values rather than the table's defaults.
+            if (state_.connected) reloader_->ReloadAll();
+        }
+        return;
+    }
+    keyArmed_ = false;
+    keyPosition_ = 0;
+}
+
+void CZadiZavuDlg::TakeDropDownEntry(ZzComboBox* list, QWidget* receiver) {
+    // Closes the drop-down as Enter would: the highlighted entry is taken. The drop-down part
+    // takes Enter at the shortcut stage, before the key press.
+    QKeyEvent enter(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(receiver, &enter);
+    if (list->DropDownOpen()) list->hidePopup();
+}
+
+bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
+    AdvanceKeySequence(key);
+    const int k = key->key();
+    if (!IsEnter(k) && k != Qt::Key_Escape) return false;
+    // The menu bar in keyboard mode (after Alt) is a menu, not part of the dialog: Escape
+    // leaves it and Enter opens the highlighted menu.
+    if (qobject_cast<QMenuBar*>(receiver)) return false;
+
+    ZzComboBox* list = ListOf(receiver);
+    const bool listOpen = list && list->DropDownOpen();
+    if (IsEnter(k)) {
+        if (auto* edit = qobject_cast<QLineEdit*>(receiver)) {
+            if (auto* field = qobject_cast<ZzLineEdit*>(edit)) binder_->CommitEdit(field->CtrlId());
+            return true;
+        }
+        if (list) return !listOpen;  // an open drop-down takes Enter itself
+        if (qobject_cast<QAbstractButton*>(receiver)) return true;
+        return false;  // Enter never closes the window: it has no default action here
+    }
+    // Escape
+    if (qobject_cast<QLineEdit*>(receiver) || qobject_cast<QAbstractButton*>(receiver)) return true;
+    if (list) {
+        if (listOpen) TakeDropDownEntry(list, receiver);
+        return true;
+    }
+    ExitRequest();
+    return true;
+}
+
+}  // namespace zz

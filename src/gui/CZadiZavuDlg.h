@@ -1,0 +1,193 @@
+#pragma once
+// The main window: the tab pages over the control model, the menu, the online status strip, the
+// start-up and shut-down of the tool and the keyboard rules that keep Enter and Escape from
+// closing it while the user edits.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gui/CommunicationDialogLink.h"
+#include "gui/TrafficLogHub.h"
+#include "binding/ControlDispatcher.h"
+#include "binding/ControlModel.h"
+#include "binding/Core.h"
+#include "binding/MainWindowState.h"
+#include "binding/PageHooks.h"
+#include "command/COnlineStatusUpdater.h"
+#include "command/WindowLockList.h"
+#include "gui/WidgetProgressOwner.h"
+#include "pages/PageHookSet.h"
+#include "dialogs/CProgressBarDialog.h"
+
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+
+namespace zz {
+
+class CTabSheetDialog;
+class ModelViewBinder;
+class ProgressWindow;
+class QtBusyCursor;
+class SettingsReloader;
+class ZzComboBox;
+
+class CZadiZavuDlg : public QMainWindow, public COnlineStatusUpdater, public LockableWindow {
+    Q_OBJECT
+public:
+    // Menu command ids.
+    enum Command : int {
+        kCmdOpen = 32781,
+        kCmdSaveAllData = 32786,
+        kCmdSaveShippingData = 32787,
+        kCmdExit = 2,
+        kCmdReload = 32775,
+        kCmdLoadSettings = 32777,
+        kCmdStoreSettings = 32776,
+        kCmdEditUserId = 32773,
+        kCmdEditCameraId = 32778,
+        kCmdOpenLutFile = 32779,
+        kCmdSaveLutFile = 32780,
+        kCmdLoadAllLut = 32784,
+        kCmdAbout = 32774,
+        kCmdOpenCommunication = 32785,
+    };
+    static constexpr int kTabControlId = 1244;
+    static constexpr int kStatusStripId = 1161;
+    static constexpr int kHiddenPageIndex = 4;  // page 123: created, never given a tab
+    static constexpr int kEngineTimerMs = 25;
+
+    // Construction: the model, the pages, the companion objects; nothing talks to the camera.
+    // hooks: the pages' feature logic; when null the window's own hook set is used, which starts
+    // empty and takes the pages' hooks with HookSet().Add(...) once the dispatcher exists.
+    explicit CZadiZavuDlg(Core& core, PageHooks* hooks = nullptr, QWidget* parent = nullptr);
+    ~CZadiZavuDlg() override;
+
+    // Initialisation: shows the window, connects to the camera and reads it.
+    void InitDialog();
+
+    // The exit request: closes at once after a camera reset, else asks first.
+    void ExitRequest();
+    // Used by the camera reset: close without the question.
+    void CloseWithoutAsking();
+
+    void LayoutTabs();
+    void ApplyControlMode();
+    bool ConnectAtStart();
+    // A menu command by id (what choosing the item does).
+    void OnMenuCommand(int commandId);
+
+    // Companion windows that later arrive replace the stand-in.
+    void SetCommunicationDialog(CommunicationDialogLink* dialog);
+    // Menu actions that later dialogs provide; unset ones do nothing.
+    void SetMenuHandler(int commandId, std::function<void()> handler);
+
+    // The flash area chooser behind "&Load settings" and "&Store settings": asked with the mode
+    // (kFlashStore or kFlashLoad), it gives the chosen area, or nothing when the user cancels.
+    // Until the real dialog is set, a plain list box stands in for it.
+    enum FlashMode : int { kFlashStore = 0, kFlashLoad = 1 };
+    using FlashAreaChooser = std::function<std::optional<int>(int mode)>;
+    void SetFlashAreaChooser(FlashAreaChooser chooser) { flashChooser_ = std::move(chooser); }
+    // The two menu commands: choose an area, then load it into the camera and read everything
+    // again, or store the camera's settings into it.
+    void LoadSettings();
+    void StoreSettings();
+
+    // COnlineStatusUpdater
+    void SetStripPicture(int pictureId) override;
+    // LockableWindow
+    void EnableWindow(bool enable) override { setEnabled(enable); }
+
+    // For the pages' logic, the other dialogs and the tests.
+    Core& GetCore() { return core_; }
+    PageHookSet& HookSet() { return hookSet_; }
+    ControlModel& Model() { return model_; }
+    MainWindowState& State() { return state_; }
+    ControlDispatcher& Dispatcher() { return *dispatcher_; }
+    SettingsReloader& Reloader() { return *reloader_; }
+    CProgressBarDialog& Progress() { return *progress_; }
+    ProgressWindow& ProgressPort() { return *progressPort_; }
+    ProgressOwner& AsProgressOwner() { return progressOwner_; }
+    ModelViewBinder& Binder() { return *binder_; }
+    QTabBar* TabBar() const { return tabBar_; }
+    QStackedWidget* PageStack() const { return stack_; }
+    const std::vector<CTabSheetDialog*>& Pages() const { return pages_; }
+    // The page shown now (its index in the page list).
+    int CurrentPageIndex() const;
+    QLabel* StatusStrip() const { return strip_; }
+    int StripPicture() const { return stripPicture_; }
+    QMenu* UtilityMenu() const { return utilityMenu_; }
+    QMenu* LutMenu() const { return lutMenu_; }
+    QAction* MenuAction(int commandId) const;
+    bool KeySequenceArmed() const { return keyArmed_; }
+    // The widget of a control of any page, or nullptr.
+    QWidget* ControlWidget(int ctrlId) const;
+
+    // Where the channel reports sent and received lines; the terminal and the communication
+    // dialog attach their lists here.
+    TrafficLogHub& Traffic() { return traffic_; }
+
+signals:
+    void Closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+
+private:
+    TrafficLogHub traffic_;
+    void BuildMenu();
+    void OnTabChanged(int tabIndex);
+    bool ConfirmExit();
+    bool HandleKey(QWidget* receiver, QKeyEvent* key);
+    void AdvanceKeySequence(QKeyEvent* key);
+    void TakeDropDownEntry(ZzComboBox* list, QWidget* receiver);
+    bool BelongsToMe(QWidget* widget) const;
+    std::optional<int> ChooseFlashArea(int mode);
+
+    Core& core_;
+    PageHookSet hookSet_;
+    PageHooks& hooks_;
+    ControlModel model_;
+    MainWindowState state_;
+    std::unique_ptr<ControlDispatcher> dispatcher_;
+    // The owner outlives the progress dialog, which enables it when it goes.
+    WidgetProgressOwner progressOwner_;
+    std::unique_ptr<ProgressWindow> progressPort_;
+    std::unique_ptr<CProgressBarDialog> progress_;
+    std::unique_ptr<SettingsReloader> reloader_;
+    std::unique_ptr<QtBusyCursor> busy_;
+    std::unique_ptr<CommunicationDialogLink> commStandIn_;
+    CommunicationDialogLink* comm_ = nullptr;
+    std::map<int, std::function<void()>> menuHandlers_;
+    FlashAreaChooser flashChooser_;
+
+    ModelViewBinder* binder_ = nullptr;
+    QTabBar* tabBar_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QLabel* strip_ = nullptr;
+    int stripPicture_ = kPictureOffline;
+    std::vector<CTabSheetDialog*> pages_;
+    QMenu* utilityMenu_ = nullptr;
+    QMenu* lutMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QTimer* engineTimer_ = nullptr;
+
+    // The key event last seen and where it is now, so a key travelling up to the parents is
+    // handled once.
+    const QEvent* lastKeyEvent_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
+    bool keyArmed_ = false;
+    int keyPosition_ = 0;
+    bool closeConfirmed_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace zz

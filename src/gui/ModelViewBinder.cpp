@@ -1,0 +1,287 @@
+#include "gui/ModelViewBinder.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <cstdlib>
+
+#include "gui/SpinArrows.h"
+#include "gui/ZzComboBox.h"
+#include "gui/ZzLineEdit.h"
+
+namespace zz {
+
+namespace {
+
+// A whole decimal number and nothing else (blanks around it allowed).
+bool ParseWholeNumber(const QString& text, int& value) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok) value = v;
+    return ok;
+}
+
+}  // namespace
+
+ModelViewBinder::ModelViewBinder(ControlModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    token_ = model_.Subscribe([this](int id, ControlChange what) { Apply(id, what); });
+}
+
+ModelViewBinder::~ModelViewBinder() { model_.Unsubscribe(token_); }
+
+void ModelViewBinder::Register(int ctrlId, QWidget* widget, ControlClass cls, bool showCaption) {
+    widgets_[ctrlId].push_back(Entry{widget, cls, showCaption});
+    connect(widget, &QObject::destroyed, this, [this, ctrlId, widget] {
+        auto it = widgets_.find(ctrlId);
+        if (it == widgets_.end()) return;
+        std::erase_if(it->second, [widget](const Entry& e) { return e.widget == widget; });
+    });
+    if (model_.Exists(ctrlId)) ApplyAllAspects(ctrlId);
+}
+
+void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
+    const int id = edit->CtrlId();
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, id](const QString& text) { model_.SetText(id, text.toStdString()); });
+    connect(edit, &ZzLineEdit::FocusLeft, this, [this](int ctrlId) { CommitEdit(ctrlId); });
+    connect(edit, &ZzLineEdit::StepRequested, this, [this](int ctrlId, int delta) {
+        const ControlState* state = model_.Find(ctrlId);
+        if (state && state->buddy != 0) Step(state->buddy, delta);
+    });
+    Register(id, edit, ControlClass::Edit);
+}
+
+void ModelViewBinder::AddSpinner(SpinArrows* arrows) {
+    connect(arrows, &SpinArrows::Stepped, this,
+            [this](int ctrlId, int delta) { Step(ctrlId, delta); });
+    Register(arrows->CtrlId(), arrows, ControlClass::Spinner);
+}
+
+void ModelViewBinder::AddList(ZzComboBox* list) {
+    const int id = list->CtrlId();
+    // activated comes from the user only; a selection made by the logic stays silent.
+    connect(list, qOverload<int>(&QComboBox::activated), this, [this, id](int index) {
+        model_.SetSelection(id, index);
+        Send(ControlEvent{ControlEventKind::ListChange, id});
+    });
+    connect(list, &ZzComboBox::DropDownChanged, this,
+            [this](int ctrlId, bool open) { model_.SetDropDownOpen(ctrlId, open); });
+    Register(id, list, ControlClass::List);
+}
+
+void ModelViewBinder::AddButton(int ctrlId, QWidget* button, ControlClass cls, bool showCaption) {
+    auto* b = qobject_cast<QAbstractButton*>(button);
+    if (b) {
+        if (cls == ControlClass::CheckBox) {
+            connect(b, &QAbstractButton::clicked, this, [this, ctrlId](bool checked) {
+                model_.SetChecked(ctrlId, checked);
+                Send(ControlEvent{ControlEventKind::CheckClick, ctrlId});
+            });
+        } else if (cls == ControlClass::Radio) {
+            b->setAutoExclusive(false);  // the model keeps the group
+            connect(b, &QAbstractButton::clicked, this, [this, ctrlId] { ClickRadio(ctrlId); });
+        } else {
+            connect(b, &QAbstractButton::clicked, this, [this, ctrlId] {
+                Send(ControlEvent{ControlEventKind::ButtonClick, ctrlId});
+            });
+        }
+    }
+    Register(ctrlId, button, cls, showCaption);
+}
+
+void ModelViewBinder::AddText(int ctrlId, QLabel* text) {
+    Register(ctrlId, text, ControlClass::Text);
+}
+
+void ModelViewBinder::AddListBox(int ctrlId, QWidget* listBox) {
+    Register(ctrlId, listBox, ControlClass::ListBox);
+}
+
+void ModelViewBinder::AddLabel(int labelId, QLabel* label) {
+    Register(labelId, label, ControlClass::Label, false);
+}
+
+void ModelViewBinder::AttachLabel(int ctrlId, QLabel* label) {
+    attachedLabels_[ctrlId].push_back(label);
+    connect(label, &QObject::destroyed, this, [this, ctrlId, label] {
+        auto it = attachedLabels_.find(ctrlId);
+        if (it != attachedLabels_.end()) std::erase(it->second, label);
+    });
+    if (const ControlState* state = model_.Find(ctrlId)) {
+        label->setEnabled(state->enabled);
+        label->setVisible(state->visible);
+    }
+}
+
+QWidget* ModelViewBinder::Widget(int ctrlId) const {
+    auto it = widgets_.find(ctrlId);
+    return it == widgets_.end() || it->second.empty() ? nullptr : it->second.front().widget;
+}
+
+void ModelViewBinder::ApplyAll() {
+    for (const auto& [id, entries] : widgets_) {
+        (void)entries;
+        if (model_.Exists(id)) ApplyAllAspects(id);
+    }
+}
+
+void ModelViewBinder::ApplyAllAspects(int ctrlId) {
+    for (ControlChange what :
+         {ControlChange::Entries, ControlChange::Text, ControlChange::Range,
+          ControlChange::Position, ControlChange::Selection, ControlChange::Checked,
+          ControlChange::Enabled, ControlChange::Visible})
+        Apply(ctrlId, what);
+}
+
+void ModelViewBinder::Apply(int ctrlId, ControlChange what) {
+    const ControlState* state = model_.Find(ctrlId);
+    if (!state) return;
+    auto it = widgets_.find(ctrlId);
+    if (it != widgets_.end()) {
+        // Copy: applying may not add widgets, but keep the loop safe against it anyway.
+        const std::vector<Entry> entries = it->second;
+        for (const Entry& entry : entries) ApplyTo(entry, *state, what);
+    }
+    if (what == ControlChange::Enabled || what == ControlChange::Visible) {
+        auto labels = attachedLabels_.find(ctrlId);
+        if (labels != attachedLabels_.end()) {
+            for (QLabel* label : labels->second) {
+                if (what == ControlChange::Enabled)
+                    label->setEnabled(state->enabled);
+                else
+                    label->setVisible(state->visible);
+            }
+        }
+    }
+}
+
+void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, ControlChange what) {
+    QWidget* w = entry.widget;
+    const QSignalBlocker blocker(w);
+    switch (what) {
+        case ControlChange::Enabled: w->setEnabled(state.enabled); return;
+        case ControlChange::Visible: w->setVisible(state.visible); return;
+        default: break;
+    }
+    const QString text = QString::fromStdString(state.text);
+    switch (entry.cls) {
+        case ControlClass::Edit:
+            if (what == ControlChange::Text) {
+                auto* edit = static_cast<QLineEdit*>(w);
+                if (edit->text() != text) edit->setText(text);
+            }
+            break;
+        case ControlClass::Spinner:
+            if (what == ControlChange::Range || what == ControlChange::Position)
+                w->setToolTip(QStringLiteral("%1 .. %2").arg(state.rangeMin).arg(state.rangeMax));
+            break;
+        case ControlClass::List: {
+            auto* list = static_cast<QComboBox*>(w);
+            if (what == ControlChange::Entries) {
+                list->clear();
+                for (const ListEntry& e : state.entries)
+                    list->addItem(QString::fromStdString(e.text), e.itemData);
+                list->setCurrentIndex(state.selection);
+            } else if (what == ControlChange::Selection) {
+                if (list->currentIndex() != state.selection) list->setCurrentIndex(state.selection);
+            }
+            break;
+        }
+        case ControlClass::CheckBox:
+        case ControlClass::Radio: {
+            auto* b = static_cast<QAbstractButton*>(w);
+            if (what == ControlChange::Checked)
+                b->setChecked(state.checked);
+            else if (what == ControlChange::Text && entry.showCaption && !state.text.empty())
+                b->setText(text);
+            break;
+        }
+        case ControlClass::PushButton:
+            if (what == ControlChange::Text && !state.text.empty())
+                static_cast<QAbstractButton*>(w)->setText(text);
+            break;
+        case ControlClass::Text:
+        case ControlClass::Label:
+            if (what == ControlChange::Text &&
+                !(entry.cls == ControlClass::Label && state.text.empty()))
+                static_cast<QLabel*>(w)->setText(text);
+            break;
+        case ControlClass::ListBox:
+            if (what == ControlChange::Entries) {
+                auto* box = static_cast<QListWidget*>(w);
+                box->clear();
+                for (const ListEntry& e : state.entries)
+                    box->addItem(QString::fromStdString(e.text));
+            }
+            break;
+        default: break;
+    }
+}
+
+void ModelViewBinder::Send(const ControlEvent& event) {
+    if (handler_) handler_(event);
+}
+
+int ModelViewBinder::StepPosition(int spinnerId) const {
+    const ControlState* spinner = model_.Find(spinnerId);
+    if (!spinner) return 0;
+    int position = spinner->position;
+    if (const ControlState* edit = model_.Find(spinner->buddy)) {
+        int typed = 0;
+        const int lo = std::min(spinner->rangeMin, spinner->rangeMax);
+        const int hi = std::max(spinner->rangeMin, spinner->rangeMax);
+        if (ParseWholeNumber(QString::fromStdString(edit->text), typed) && typed >= lo &&
+            typed <= hi)
+            position = typed;
+    }
+    return position;
+}
+
+void ModelViewBinder::CommitEdit(int ctrlId) {
+    // A message box shown by the commit takes the focus from the field; that must not start a
+    // second commit of the same field while the first is still running.
+    if (committing_ == ctrlId) return;
+    const ControlState* state = model_.Find(ctrlId);
+    if (!state || state->cls != ControlClass::Edit) return;
+    const int previous = committing_;
+    committing_ = ctrlId;
+    Send(ControlEvent{ControlEventKind::EditCommit, ctrlId});
+    committing_ = previous;
+}
+
+void ModelViewBinder::Step(int spinnerId, int delta) {
+    const ControlState* spinner = model_.Find(spinnerId);
+    if (!spinner || spinner->cls != ControlClass::Spinner || !spinner->enabled) return;
+    Send(ControlEvent{ControlEventKind::Spin, spinnerId, StepPosition(spinnerId), delta});
+}
+
+void ModelViewBinder::ClickRadio(int ctrlId) {
+    // An automatic radio button checks itself and clears the others of its group.
+    const auto& all = model_.All();
+    int index = -1;
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        if (all[i].id == ctrlId && all[i].cls == ControlClass::Radio) {
+            index = i;
+            break;
+        }
+    if (index < 0) return;
+    const int dialog = all[index].dialogId;
+    int first = index;
+    while (first > 0 && !all[first].radioGroupStart && all[first - 1].cls == ControlClass::Radio &&
+           all[first - 1].dialogId == dialog)
+        --first;
+    std::vector<int> group;
+    for (int i = first; i < static_cast<int>(all.size()); ++i) {
+        if (all[i].cls != ControlClass::Radio || all[i].dialogId != dialog) break;
+        if (i != first && all[i].radioGroupStart) break;
+        group.push_back(all[i].id);
+    }
+    for (int id : group) model_.SetChecked(id, id == ctrlId);
+    Send(ControlEvent{ControlEventKind::RadioClick, ctrlId});
+}
+
+}  // namespace zz
