@@ -1,0 +1,135 @@
+#include "lut/LutTransfer.h"
+
+#include <cstdio>
+
+namespace zz {
+
+namespace {
+
+// The wait cursor for the length of a transfer.
+class BusyScope {
+public:
+    explicit BusyScope(BusyIndicator* busy) : busy_(busy) {
+        if (busy_) busy_->Begin();
+    }
+    ~BusyScope() {
+        if (busy_) busy_->End();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    BusyIndicator* busy_;
+};
+
+}  // namespace
+
+LutTransfer::LutTransfer(Command& command, WindowLockList& locks, CProgressBarDialog& progress,
+                         EventPump& pump, BusyIndicator* busy)
+    : command_(command), locks_(locks), progress_(progress), pump_(pump), busy_(busy) {}
+
+int LutTransfer::CommandIdOf(int channel) {
+    switch (channel) {
+        case kLutRed: return kCmdLUTSR;
+        case kLutGreen: return kCmdLUTSG;
+        case kLutBlue: return kCmdLUTSB;
+        default: return -1;
+    }
+}
+
+std::string LutTransfer::ReadRequestOf(int channel) {
+    switch (channel) {
+        case kLutRed: return "LUTSR?\r\n";
+        case kLutGreen: return "LUTSG?\r\n";
+        case kLutBlue: return "LUTSB?\r\n";
+        default: return "";
+    }
+}
+
+std::string LutTransfer::ProgressTagOf(int channel) {
+    switch (channel) {
+        case kLutRed: return "[R]. ";
+        case kLutGreen: return "[G]. ";
+        case kLutBlue: return "[B]. ";
+        default: return "";
+    }
+}
+
+int LutTransfer::ProgressPosition(int i) {
+    return static_cast<int>(static_cast<float>(i) * 0.03125f * 100.0f);
+}
+
+std::string LutTransfer::CountText(int done) {
+    char text[32];
+    std::snprintf(text, sizeof text, "  (%d / %d)", done, kLutEntryCount);
+    return text;
+}
+
+bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
+    lastCount_ = 0;
+    const int channel = editor.Channel();
+    const std::string request = ReadRequestOf(channel);
+    if (request.empty()) return false;
+    BusyScope busy(busy_);
+    locks_.DisableAll();
+
+    const std::string message = kReadText + ProgressTagOf(channel);
+    progress_.Open(window, message);
+    progress_.SetPosition(0);
+    bool complete = true;
+    for (int i = 0; i < kLutEntryCount; ++i) {
+        int32_t value = 0;
+        if (!command_.QueryText(request, timeoutMs_, true, value)) {
+            complete = false;
+            break;
+        }
+        // Above 4095 is clamped to 4095; a negative answer cannot be a table value either.
+        editor.SetValue(i, value);
+        ++lastCount_;
+        progress_.SetText(message + CountText(i + 1));
+        progress_.SetPosition(ProgressPosition(i));
+        pump_.DispatchPending();
+        window.Activate();
+    }
+    progress_.Close();
+
+    editor.SetMode(kLutView);
+    editor.DrawCurveNow();
+    locks_.EnableAll();
+    return complete;
+}
+
+bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int channel) {
+    lastCount_ = 0;
+    const int commandId = CommandIdOf(channel);
+    if (commandId < 0) return false;
+    BusyScope busy(busy_);
+    locks_.DisableAll();
+
+    progress_.Open(window, kWriteText);
+    progress_.SetPosition(0);
+    bool complete = true;
+    for (int i = 0; i < kLutEntryCount; ++i) {
+        const int32_t value = static_cast<int32_t>(editor.Value(i));
+        if (!command_.SetValue(commandId, value, timeoutMs_)) {
+            complete = false;
+            break;
+        }
+        ++lastCount_;
+        progress_.SetText(kWriteText + CountText(i + 1));
+        progress_.SetPosition(ProgressPosition(i));
+        pump_.DispatchPending();
+    }
+    locks_.EnableAll();
+    progress_.Close();
+    return complete;
+}
+
+bool LutTransfer::WriteToAllChannels(LutEditor& editor, ProgressOwner& window) {
+    bool all = true;
+    for (int channel = kLutRed; channel <= kLutBlue; ++channel)
+        all = WriteLutToCamera(editor, window, channel) && all;
+    return all;
+}
+
+}  // namespace zz

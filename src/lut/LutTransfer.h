@@ -1,0 +1,60 @@
+#pragma once
+// Moving a 32-entry gamma table between an editor and the camera: 32 successive reads or sets of
+// the channel's mnemonic (LUTSR, LUTSG, LUTSB), entry 0 first, behind the progress window and
+// with the tool's windows locked.
+#include <string>
+
+#include "command/Command.h"
+#include "command/WindowLockList.h"
+#include "dialogs/CProgressBarDialog.h"
+#include "lut/LutEditor.h"
+#include "platform/EventPump.h"
+
+namespace zz {
+
+class LutTransfer {
+public:
+    static constexpr int kValueTimeoutMs = 5000;
+    static constexpr const char* kReadText = "Now, reading camera gamma data  ";
+    static constexpr const char* kWriteText = "Now, writing camera gamma data.";
+    enum CommandId : int { kCmdLUTSR = 140, kCmdLUTSG = 141, kCmdLUTSB = 142 };
+
+    // busy: the wait cursor, optional.
+    LutTransfer(Command& command, WindowLockList& locks, CProgressBarDialog& progress,
+                EventPump& pump, BusyIndicator* busy = nullptr);
+
+    // Reads the camera table of the editor's channel into its values; true only when all 32
+    // arrived. A failed read keeps the entries from the failure on. The editor ends in View mode
+    // either way. window: the editor's window, which owns the progress window.
+    bool ReadLutFromCamera(LutEditor& editor, ProgressOwner& window);
+    // Writes the editor's 32 values to the camera table of channel (0..2; others do nothing).
+    // Stops at the first failed set; true when all 32 were taken.
+    bool WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int channel);
+    // "Write This Setting To All Other Color Tables": three complete writes, red, green, blue;
+    // a failure in one does not stop the next. True when all three succeeded.
+    bool WriteToAllChannels(LutEditor& editor, ProgressOwner& window);
+
+    // Values that arrived or were taken in the last transfer.
+    int LastCount() const { return lastCount_; }
+    // Tests of a silent camera shorten the per-value time-out.
+    void SetValueTimeoutMs(int timeoutMs) { timeoutMs_ = timeoutMs; }
+
+    static int CommandIdOf(int channel);  // -1 for an unknown channel
+    static std::string ReadRequestOf(int channel);
+    static std::string ProgressTagOf(int channel);
+    // Progress after value i (0..31): trunc(i * 0.03125 * 100) in single precision.
+    static int ProgressPosition(int i);
+    // "  (n / 32)".
+    static std::string CountText(int done);
+
+private:
+    Command& command_;
+    WindowLockList& locks_;
+    CProgressBarDialog& progress_;
+    EventPump& pump_;
+    BusyIndicator* busy_;
+    int timeoutMs_ = kValueTimeoutMs;
+    int lastCount_ = 0;
+};
+
+}  // namespace zz
