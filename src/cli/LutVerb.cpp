@@ -1,0 +1,204 @@
+// The lut verb: a channel's 32-entry gamma table read from the camera or written to it, as the
+// LUT editor's "Read Table Data" and "Write Table Data" do.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "binding/HeadlessWindow.h"
+#include "cli/CliContext.h"
+#include "cli/CliVerb.h"
+#include "dialogs/CProgressBarDialog.h"
+#include "lut/LutEditor.h"
+#include "lut/LutTransfer.h"
+#include "platform/HeadlessProgressPort.h"
+
+namespace zz::cli {
+
+namespace {
+
+int ParseChannel(const std::string& text) {
+    if (text == "R" || text == "r") return kLutRed;
+    if (text == "G" || text == "g") return kLutGreen;
+    if (text == "B" || text == "b") return kLutBlue;
+    return -1;
+}
+
+const char* kMnemonics[] = {"LUTSR", "LUTSG", "LUTSB"};
+
+// Reads exactly 32 whole numbers 0..4095, one per line (blank lines and surrounding blanks are
+// ignored, CR LF ends are fine). On failure error names the file and the line.
+bool ReadTableFile(const std::string& path, std::vector<int>& values, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    values.clear();
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        size_t b = 0, e = line.size();
+        while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
+        while (e > b && (line[e - 1] == ' ' || line[e - 1] == '\t' || line[e - 1] == '\r')) --e;
+        const std::string text = line.substr(b, e - b);
+        if (text.empty()) continue;
+        int value = 0;
+        if (!ParseInt(text, value) || text[0] == '+' || text[0] == '-' || value < 0 ||
+            value > static_cast<int>(kLutMaxValue)) {
+            error = path + ":" + std::to_string(number) + ": '" + text +
+                    "' is not a whole number from 0 to 4095";
+            return false;
+        }
+        if (values.size() == kLutEntryCount) {
+            error = path + ":" + std::to_string(number) + ": more than 32 values";
+            return false;
+        }
+        values.push_back(value);
+    }
+    if (values.size() != kLutEntryCount) {
+        error = path + ": " + std::to_string(values.size()) + " values; a table has exactly 32";
+        return false;
+    }
+    return true;
+}
+
+// What the editor's window is to a transfer, without a screen.
+struct Transfer {
+    explicit Transfer(CliContext& ctx)
+        : progress(port),
+          transfer(ctx.GetCore().command, ctx.GetCore().windowLocks, progress,
+                   ctx.GetCore().Pump()) {
+        // A script gains nothing from the one-second look at the full bar.
+        progress.SetHoldFunction(nullptr);
+        transfer.SetValueTimeoutMs(ctx.TimeoutMs(LutTransfer::kValueTimeoutMs));
+    }
+    HeadlessProgressPort port;
+    CProgressBarDialog progress;
+    HeadlessWindow window;
+    LutTransfer transfer;
+};
+
+int Read(CliContext& ctx, int channel, const std::string& path) {
+    if (int rc = ctx.Connect(); rc != kExitOk) return rc;
+    LutEditor editor(channel);
+    editor.Initialise();
+    Transfer t(ctx);
+    if (!t.transfer.ReadLutFromCamera(editor, t.window)) {
+        ctx.Error(std::string("no answer to ") + kMnemonics[channel] + "? after " +
+                  std::to_string(t.transfer.LastCount()) + " of 32 values; nothing written");
+        return kExitFailed;
+    }
+    std::ostringstream text;
+    for (int i = 0; i < kLutEntryCount; ++i) text << editor.Value(i) << '\n';
+    if (path.empty() || path == "-") {
+        ctx.Out() << text.str();
+        ctx.Out().flush();
+        return kExitOk;
+    }
+    // Written beside the target and renamed over it: a failure leaves an older file whole.
+    const std::string temp = path + ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text.str();
+        out.flush();
+        if (!out) {
+            std::remove(temp.c_str());
+            ctx.Error("cannot write " + path);
+            return kExitFailed;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        ctx.Error("cannot write " + path);
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int Write(CliContext& ctx, int channel, const std::string& path, bool verify) {
+    std::vector<int> values;
+    std::string error;
+    // The file is checked whole before anything goes to the camera.
+    if (!ReadTableFile(path, values, error)) return ctx.Usage(error);
+    if (int rc = ctx.Connect(); rc != kExitOk) return rc;
+    LutEditor editor(channel);
+    editor.Initialise();
+    editor.SetMode(kLutView);
+    for (int i = 0; i < kLutEntryCount; ++i) editor.SetValue(i, values[i]);
+    Transfer t(ctx);
+    if (!t.transfer.WriteLutToCamera(editor, t.window, channel)) {
+        ctx.Error(std::string(kMnemonics[channel]) + " failed after " +
+                  std::to_string(t.transfer.LastCount()) + " of 32 values");
+        return kExitFailed;
+    }
+    if (!verify) return kExitOk;
+    LutEditor back(channel);
+    back.Initialise();
+    if (!t.transfer.ReadLutFromCamera(back, t.window)) {
+        ctx.Error(std::string("no answer to ") + kMnemonics[channel] + "? while verifying");
+        return kExitFailed;
+    }
+    int differing = 0;
+    for (int i = 0; i < kLutEntryCount; ++i) {
+        if (back.Value(i) == editor.Value(i)) continue;
+        ctx.Out() << "entry " << i << ": wrote " << editor.Value(i) << ", camera has "
+                  << back.Value(i) << '\n';
+        ++differing;
+    }
+    ctx.Out().flush();
+    if (differing > 0) {
+        ctx.Error(std::to_string(differing) + " of 32 entries did not stick");
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int RunLut(CliContext& ctx, const std::vector<std::string>& args) {
+    if (args.size() < 2) return ctx.Usage("lut needs 'read R|G|B [FILE]' or 'write R|G|B FILE'");
+    const std::string& action = args[0];
+    const int channel = ParseChannel(args[1]);
+    if (channel < 0) return ctx.Usage("the channel is R, G or B, not '" + args[1] + "'");
+    if (action == "read") {
+        if (args.size() > 3) return ctx.Usage("lut read takes one file, not '" + args[3] + "'");
+        return Read(ctx, channel, args.size() == 3 ? args[2] : std::string());
+    }
+    if (action == "write") {
+        std::string path;
+        bool verify = false;
+        for (size_t i = 2; i < args.size(); ++i) {
+            if (args[i] == "--verify") {
+                verify = true;
+            } else if (!args[i].empty() && args[i][0] == '-') {
+                return ctx.Usage("lut write takes --verify, not '" + args[i] + "'");
+            } else if (path.empty()) {
+                path = args[i];
+            } else {
+                return ctx.Usage("lut write takes one file, not '" + args[i] + "' as well");
+            }
+        }
+        if (path.empty()) return ctx.Usage("lut write needs a file of 32 values");
+        return Write(ctx, channel, path, verify);
+    }
+    return ctx.Usage("lut takes read or write, not '" + action + "'");
+}
+
+const VerbRegistrar kLut(
+    {"lut", "lut read R|G|B [FILE] | lut write R|G|B FILE [--verify]",
+     "read or write a channel's 32-entry gamma table",
+     "read: sends LUTSR?, LUTSG? or LUTSB? 32 times (time-out 5000 ms each) and prints the\n"
+     "32 values, entry 0 first, one per line, to FILE or standard output. Answers above\n"
+     "4095 are taken as 4095. A camera that stops answering ends the read: exit status 1 and\n"
+     "nothing is printed or written.\n"
+     "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
+     "are skipped); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
+     "write stops at the first set the camera does not complete (exit status 1). A file\n"
+     "with any other content is refused with exit status 2 before anything is sent, naming\n"
+     "the line. --verify then reads the table back and lists the entries that differ.\n",
+     RunLut, 90});
+
+}  // namespace
+
+}  // namespace zz::cli
