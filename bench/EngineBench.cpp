@@ -1,6 +1,6 @@
-// zadizavu-bench: round trips of the command engine against the simulated camera on a
-// pseudo-terminal, and the processor time of a wait on a silent camera. One figure per line,
-// "name: value unit".
+// zadizavu-bench: the LUT editor's table-from-curve computation, round trips of the command
+// engine against the simulated camera on a pseudo-terminal, and the processor time of a wait on a
+// silent camera. One figure per line, "name: value unit".
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -16,11 +16,12 @@
 #include <system_error>
 #include <vector>
 
+#include "LutBench.h"
 #include "command/Command.h"
 #include "command/CommandTable.h"
 #include "command/OnlineStatusNotifier.h"
-#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
+#include "settings/SettingsStore.h"
 #include "sim/Fault.h"
 #include "sim/SimulatedPort.h"
 #include "transport/SerialChannel.h"
@@ -125,6 +126,9 @@ void Figure(const char* prefix, int baud, const char* suffix, double value, cons
 }  // namespace
 
 int main() {
+    // Pure computation first, before the camera traffic warms anything up.
+    zz::bench::PrintLutFigures();
+
     Bench b;
     if (!b.port.IsReady() || !b.channel.OpenPath(b.port.DevicePath(), 115200)) {
         std::fprintf(stderr, "zadizavu-bench: cannot reach the simulated camera: %s\n",

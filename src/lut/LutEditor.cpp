@@ -117,7 +117,8 @@ void LutEditor::TableFromCurve(const EditPointList& points, LutTable& table, int
     bx.reserve(kMaxSamples);
     by.reserve(kMaxSamples);
     for (double t = 0.0; t <= n && static_cast<int>(bx.size()) < kMaxSamples; t += kSampleStep) {
-        bx.push_back(sx.Evaluate(t));
+        // Kept in table units: times 16 is exact in binary floating point.
+        bx.push_back(16.0 * sx.Evaluate(t));
         by.push_back(sy.Evaluate(t));
     }
     const int count = static_cast<int>(bx.size());
@@ -128,7 +129,7 @@ void LutEditor::TableFromCurve(const EditPointList& points, LutTable& table, int
         int best = 999999;
         int chosen = 0;
         for (int k = 0; k < count; ++k) {
-            const double dist = std::fabs(p - 16.0 * bx[k]);
+            const double dist = std::fabs(p - bx[k]);
             // A later sample wins only below the truncated best distance.
             if (best > dist) {
                 best = static_cast<int>(dist);
