@@ -66,6 +66,13 @@ _zadizavu_cli() {
 
     case $verb in
         save | load) _filedir cam ;;
+        lut)
+            # lut read|write R|G|B FILE
+            case $((cword - i)) in
+                1) COMPREPLY=($(compgen -W 'read write' -- "$cur")) ;;
+                2) COMPREPLY=($(compgen -W 'R G B' -- "$cur")) ;;
+                *) _filedir ;;
+            esac ;;
         help)
             local verbs
             verbs=$(sed -n '/^Verbs:/,/^$/{/^  [a-z]/{s/^  \([a-z][a-z-]*\).*/\1/p}}' <<<"$help")

@@ -37,6 +37,9 @@ expect _zadizavu_cli "zadizavu-cli --baud " 9600 115200
 expect _zadizavu_cli "zadizavu-cli --port COM3 " identify
 expect -x _zadizavu_cli "zadizavu-cli --port COM3 save " line3.cam
 expect -x _zadizavu_cli "zadizavu-cli load " line3.cam
+expect -x _zadizavu_cli "zadizavu-cli lut " read write
+expect -x _zadizavu_cli "zadizavu-cli --simulate lut write " R G B
+expect -x _zadizavu_cli "zadizavu-cli lut write G " line3.cam notes.txt
 expect _zadizavu_sim "zadizavu-sim --" --model --fault --link --baud-pace
 expect -x _zadizavu_sim "zadizavu-sim --fault d" delay: disconnect:
 expect _zadizavu_sim "zadizavu-sim --model " 0 1 2 3
