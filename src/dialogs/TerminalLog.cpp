@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
 
 namespace zz {
 
@@ -47,13 +46,7 @@ void TerminalLog::Clear() {
 }
 
 TerminalLog::WriteResult TerminalLog::WriteTo(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return WriteResult::OpenFailed;
-    for (const std::string& entry : entries_) {
-        out << entry << '\n';
-    }
-    out.close();
-    return out.fail() ? WriteResult::WriteFailed : WriteResult::Written;
+    return LineListFile::Write(path, entries_.begin(), entries_.end());
 }
 
 }  // namespace zz

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "dialogs/LineListFile.h"
+
 namespace zz {
 
 // What a view of the list needs to stay in step with it.
@@ -40,8 +42,9 @@ public:
     const std::deque<std::string>& Entries() const { return entries_; }
     size_t Size() const { return entries_.size(); }
 
-    // Writes the entries, oldest first, each followed by a line feed.
-    enum class WriteResult { Written, OpenFailed, WriteFailed };
+    // Writes the entries, oldest first, each followed by a line feed; the file is replaced as a
+    // whole.
+    using WriteResult = LineListFile::WriteResult;
     WriteResult WriteTo(const std::string& path) const;
 
     // At most one view; it must outlive the list or be removed with SetView(nullptr).

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -88,43 +87,19 @@ bool TerminalSession::ReplayFile(const std::string& path) {
 
 bool TerminalSession::SaveList() {
     if (!chooser_) return false;
-    FileDialogRequest request;
-    std::string folder = settings_.ReadFolder(kSetCommandLogFilePath);
-    if (!folder.empty() && folder.back() == '/') folder.pop_back();  // the root folder
-    request.defaultName = folder + kSavePattern;
-    request.defaultExtension = kSaveExtension;
+    LineListFile::Request request;
+    request.pattern = kSavePattern;
+    request.extension = kSaveExtension;
     request.filter = kSaveFilter;
-    std::optional<std::string> chosen = chooser_->ChooseSave(request);
-    if (!chosen) {
-        if (chooser_->LastFailureCode() != 0)
-            sink_.Show(kDialogError, kDialogErrorCaption, MsgIcon::Warning);
-        return false;
-    }
-    std::string path = *chosen;
-    if (std::filesystem::path(path).extension().empty()) path += std::string(".") + kSaveExtension;
-
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        sink_.Show(path + kExistsText + kReplaceText, "", MsgIcon::Question, MsgButtons::YesNo) !=
-            MsgAnswer::Yes) {
-        return false;
-    }
-
-    const TerminalLog::WriteResult result = log_.WriteTo(path);
-    switch (result) {
-        case TerminalLog::WriteResult::Written:
-            log_.AppendTerminalNotice("%s", kSavedNotice);
-            break;
-        case TerminalLog::WriteResult::OpenFailed:
-            sink_.Show(kOpenError, "", MsgIcon::Error);
-            break;
-        // Not the success notice: part of the list is missing from the file.
-        case TerminalLog::WriteResult::WriteFailed:
-            sink_.Show(kWriteError, "", MsgIcon::Error);
-            break;
-    }
-    settings_.WriteText(kSetCommandLogFilePath, SettingsStore::FolderOf(path));
-    return result == TerminalLog::WriteResult::Written;
+    request.addMissingExtension = true;
+    request.dialogError = kDialogError;
+    const LineListFile::Outcome outcome =
+        LineListFile(*chooser_, settings_, sink_).Save(request, [this] {
+            return LineListFile::Text(log_.Entries().begin(), log_.Entries().end());
+        });
+    if (outcome != LineListFile::Outcome::Written) return false;
+    log_.AppendTerminalNotice("%s", kSavedNotice);
+    return true;
 }
 
 }  // namespace zz

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "dialogs/TerminalLog.h"
-#include "settings/SettingsStore.h"
 #include "platform/EventPump.h"
 #include "platform/FileChooser.h"
 #include "platform/MessageSink.h"
+#include "settings/SettingsStore.h"
 #include "transport/SerialChannel.h"
 
 namespace zz {
@@ -21,11 +21,6 @@ public:
     static constexpr const char* kSaveFilter = "CSV file (*.csv)";
     static constexpr const char* kOpenFilter = "All Files (*)";
     static constexpr const char* kDialogError = "Error in Load Dialog!";
-    static constexpr const char* kDialogErrorCaption = "Load Error";
-    static constexpr const char* kExistsText = "\nThis file already exists.";
-    static constexpr const char* kReplaceText = "\nReplace existing file?";
-    static constexpr const char* kOpenError = "File open error !";
-    static constexpr const char* kWriteError = "File write error !";
     static constexpr const char* kSavedNotice = "Writing file has been done !";
     static constexpr const char* kReplayOpenFailed = "%sのオープンに失敗しました.\n";
     static constexpr const char* kRefusedNotice = "Not sent: the command holds control characters.";

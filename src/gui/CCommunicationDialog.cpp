@@ -12,20 +12,17 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "binding/Core.h"
+#include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
 #include "gui/AppResources.h"
 #include "gui/CZadiZavuDlg.h"
 #include "gui/CameraFileActions.h"
 #include "gui/QtFileChooser.h"
 #include "gui/TrafficLogHub.h"
-#include "binding/Core.h"
-#include "binding/SettingsReloader.h"
-#include "command/CommandTable.h"
-#include "settings/SettingsStore.h"
 #include "platform/FileChooser.h"
+#include "settings/SettingsStore.h"
 #include "transport/SerialChannel.h"
 
 namespace zz {
@@ -43,13 +40,6 @@ const char* const kStoreCompleted = "Completed to store current setting data!";
 const char* const kNoAnswer =
     "No answer from Camera! (Timeout error)\nCheck power on Camera or serial cable connection.";
 const char* const kNoAnswerCaption = "Communication Error";
-const char* const kDialogErrorFormat = "Error in Load Dialog! (Return-code = %d)";
-const char* const kDialogErrorCaption = "Load Error";
-const char* const kExistsText = "\nThis file already exists.";
-const char* const kReplaceText = "\nReplace existing file?";
-const char* const kOpenError = "File open error !";
-const char* const kWriteError = "File write error !";
-const char* const kWriteDone = "Writing file has been done!";
 
 QString IdName(int ctrlId) { return QStringLiteral("ctrl%1").arg(ctrlId); }
 
@@ -90,6 +80,7 @@ CCommunicationDialog::CCommunicationDialog(CZadiZavuDlg& window, CameraFileActio
     setWindowTitle(QStringLiteral("Communication"));
     setWindowIcon(ApplicationIcon());
     BuildControls();
+    messageLog_.SetView(this);
 
     // The message list shows every sent and received line, bare, in traffic order.
     traffic_ = dynamic_cast<TrafficLogHub*>(core_.channel.Log());
@@ -308,15 +299,17 @@ void CCommunicationDialog::SetStripPicture(int pictureId) {
                                                    : QStringLiteral("Camera offline"));
 }
 
-void CCommunicationDialog::AppendMessage(const std::string& text) {
-    // The list keeps its first entries: once full, later lines are not shown until "Clear".
-    if (messages_->count() >= kMaxMessages) return;
+void CCommunicationDialog::AppendMessage(const std::string& text) { messageLog_.Append(text); }
+
+void CCommunicationDialog::OnMessageAppended(const std::string& entry) {
     QScrollBar* bar = messages_->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     // Wire text is 8-bit: every byte stays one character, whatever the camera sent.
-    messages_->addItem(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    messages_->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
     if (atEnd) messages_->scrollToBottom();
 }
+
+void CCommunicationDialog::OnMessagesCleared() { messages_->clear(); }
 
 QStringList CCommunicationDialog::Messages() const {
     QStringList lines;
@@ -466,50 +459,10 @@ void CCommunicationDialog::OnAuto() {
 }
 
 void CCommunicationDialog::OnSaveMessages() {
-    SettingsStore& settings = core_.settings;
-    MessageSink& sink = core_.Sink();
-    std::string folder = settings.ReadFolder(kSetCommandLogFilePath);
-    if (!folder.empty() && folder.back() == '/') folder.pop_back();  // the root folder
-    FileDialogRequest request;
-    request.defaultName = folder + "/*.txt";
-    request.defaultExtension = "txt";
-    request.filter = "txt file (*.txt)";
-    const std::optional<std::string> chosen = chooser_->ChooseSave(request);
-    if (!chosen) {
-        if (const int code = chooser_->LastFailureCode(); code != 0) {
-            char text[96];
-            std::snprintf(text, sizeof text, kDialogErrorFormat, code);
-            sink.Show(text, kDialogErrorCaption, MsgIcon::Warning);
-        }
-        return;
-    }
-    const std::string& path = *chosen;
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        sink.Show(path + kExistsText + kReplaceText, "", MsgIcon::Question, MsgButtons::YesNo) !=
-            MsgAnswer::Yes) {
-        return;
-    }
-    {
-        std::ofstream out(path, std::ios::out | std::ios::trunc);
-        if (!out) {
-            sink.Show(kOpenError, "", MsgIcon::Error);
-        } else {
-            // Newest line first.
-            for (int i = messages_->count() - 1; i >= 0; --i)
-                out << messages_->item(i)->text().toLatin1().toStdString() << '\n';
-            out.close();
-            // A full disk must not pass for a saved file.
-            if (out.fail())
-                sink.Show(kWriteError, "", MsgIcon::Error);
-            else
-                AppendMessage(kWriteDone);
-        }
-    }
-    settings.WriteText(kSetCommandLogFilePath, SettingsStore::FolderOf(path));
+    messageLog_.Save(*chooser_, core_.settings, core_.Sink());
 }
 
-void CCommunicationDialog::OnClear() { messages_->clear(); }
+void CCommunicationDialog::OnClear() { messageLog_.Clear(); }
 
 void CCommunicationDialog::OnWriteCameraFile() {
     if (files_)

@@ -10,9 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "gui/CommunicationDialogLink.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
+#include "dialogs/MessageLog.h"
+#include "gui/CommunicationDialogLink.h"
 #include "gui/WidgetProgressOwner.h"
 
 class QComboBox;
@@ -31,7 +32,8 @@ class TrafficLogHub;
 class CCommunicationDialog : public QDialog,
                              public CommunicationDialogLink,
                              public COnlineStatusUpdater,
-                             public LockableWindow {
+                             public LockableWindow,
+                             public MessageLogView {
     Q_OBJECT
 public:
     // Control ids of the dialog (template 102).
@@ -57,7 +59,7 @@ public:
         // Not in the template: the device behind the chosen COM name, for a Linux user.
         kPortDeviceId = 1005 + 100000,
     };
-    static constexpr int kMaxMessages = 4096;
+    static constexpr int kMaxMessages = static_cast<int>(MessageLog::kMaxEntries);
     static constexpr int kLoadTimeoutMs = 10000;
     static constexpr int kStoreTimeoutMs = 40000;
     static constexpr int kAutoSearchPorts = 32;
@@ -85,6 +87,9 @@ public:
     // Adds a line to the message list; past kMaxMessages entries later lines are not shown.
     void AppendMessage(const std::string& text);
     QStringList Messages() const;
+    // MessageLogView
+    void OnMessageAppended(const std::string& entry) override;
+    void OnMessagesCleared() override;
 
     // What choosing an entry or pressing a button does (the widgets call these).
     void OnCategoryChange(int index);
@@ -122,6 +127,7 @@ private:
     FileChooser* chooser_;
     WidgetProgressOwner progressOwner_;
     TrafficLogHub* traffic_ = nullptr;
+    MessageLog messageLog_;
     bool created_ = false;
     bool registered_ = false;
     int linePicture_ = 0;

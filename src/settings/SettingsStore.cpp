@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "settings/AtomicFileWriter.h"
+
 namespace zz {
 
 namespace fs = std::filesystem;
@@ -267,17 +269,6 @@ bool Lookup(const fs::path& file, const std::string& name, Stored& out) {
     return FindValue(content, name, out);
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Holds an exclusive lock on the settings folder so that two processes' read-modify-write
 // cycles do not interleave (each then keeps the other's values). Without a lock the rename still
 // keeps the file whole; the last writer wins.
@@ -295,7 +286,6 @@ public:
     }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    int Fd() const { return fd_; }
 
 private:
     int fd_ = -1;
@@ -321,24 +311,8 @@ bool Store(const fs::path& configured, const std::string& name, const std::strin
         case Load::Failed: return false;  // never replace a file we could not read
         case Load::Ok: break;
     }
-    const std::string updated = ReplaceValue(content, name, data);
-
-    std::string tmpl = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-    bool ok = WriteAll(fd, updated) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmpName.data(), file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmpName.data());
-        return false;
-    }
-    if (lock.Fd() >= 0) ::fsync(lock.Fd());  // make the rename itself durable
-    return true;
+    // 0600: the file may hold the factory access code.
+    return AtomicFileWriter::WriteFile(file, ReplaceValue(content, name, data), 0600);
 }
 
 std::string CurrentFolder() {

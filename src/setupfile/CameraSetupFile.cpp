@@ -1,11 +1,9 @@
 #include "setupfile/CameraSetupFile.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "binding/HeadlessSession.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
+#include "settings/AtomicFileWriter.h"
 
 namespace zz {
 
@@ -48,75 +47,6 @@ bool HasControlCharacter(const std::string& text) {
         if (c < 0x20 || c == 0x7f) return true;
     }
     return false;
-}
-
-// Owns a temporary file beside the target until it is renamed into place.
-class TempFile {
-public:
-    explicit TempFile(const fs::path& target) {
-        static std::atomic<unsigned> counter{0};
-        const fs::path folder = target.parent_path();
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            const std::string name = "." + target.filename().string() + ".tmp-" +
-                                     std::to_string(getpid()) + "-" + std::to_string(counter++);
-            path_ = folder.empty() ? fs::path(name) : folder / name;
-            // 0666 less the umask: the same rights a plain create would give.
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ < 0 && errno != EEXIST) break;
-        }
-        created_ = fd_ >= 0;
-    }
-    ~TempFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (created_ && !renamed_) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
-
-    bool WriteAll(const std::string& text) {
-        const char* p = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        return true;
-    }
-    // Flushes, closes and renames over the target.
-    bool Commit(const fs::path& target) {
-        if (::fsync(fd_) != 0) return false;
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) return false;
-        if (::rename(path_.c_str(), target.c_str()) != 0) return false;
-        renamed_ = true;
-        return true;
-    }
-
-private:
-    fs::path path_;
-    int fd_ = -1;
-    bool created_ = false;
-    bool renamed_ = false;
-};
-
-// Where the file really goes: a symbolic link keeps pointing at the file it named.
-fs::path WriteTarget(const std::string& path) {
-    fs::path target(path);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) return resolved;
-    }
-    return target;
 }
 
 // As opening the file for writing would: an existing file must be a writable regular file.
@@ -176,22 +106,17 @@ bool CameraSetupFile::WriteAllData(const std::string& path) { return Write(path,
 bool CameraSetupFile::WriteShippingData(const std::string& path) { return Write(path, true); }
 
 bool CameraSetupFile::Write(const std::string& path, bool shipping) {
-    const fs::path target = WriteTarget(path);
-    TempFile temp(target);
-    if (!TargetWritable(target) || !temp.IsOpen()) {
+    AtomicFileWriter file(path);
+    if (!TargetWritable(file.Target()) || !file.IsOpen()) {
         core_.Sink().Show(path + kOpenErrorText, kOpenErrorCaption, MsgIcon::Warning);
         return false;
     }
-    // A replaced file keeps its permissions.
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(temp.Fd(), st.st_mode & 07777);
-
     if (!shipping && core_.factoryMode.IsExactlyOne()) core_.identity.IdentifyModel();
 
     const std::vector<std::string> lines = DataLines(shipping);
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
-    if (!temp.WriteAll(text) || !temp.Commit(target)) {
+    if (!file.Write(text) || !file.Commit()) {
         core_.Sink().Show(path + kWriteErrorText, kWriteErrorCaption, MsgIcon::Warning);
         return false;
     }

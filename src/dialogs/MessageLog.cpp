@@ -1,0 +1,36 @@
+#include "dialogs/MessageLog.h"
+
+#include "dialogs/LineListFile.h"
+
+namespace zz {
+
+bool MessageLog::Append(const std::string& text) {
+    if (entries_.size() >= kMaxEntries) return false;
+    entries_.push_back(text);
+    if (view_) view_->OnMessageAppended(entries_.back());
+    return true;
+}
+
+void MessageLog::Clear() {
+    entries_.clear();
+    if (view_) view_->OnMessagesCleared();
+}
+
+bool MessageLog::Save(FileChooser& chooser, SettingsStore& settings, MessageSink& sink) {
+    LineListFile::Request request;
+    request.pattern = "/*.txt";
+    request.extension = "txt";
+    request.filter = "txt file (*.txt)";
+    request.dialogError = "Error in Load Dialog!";
+    request.dialogErrorShowsCode = true;
+    const LineListFile::Outcome outcome =
+        LineListFile(chooser, settings, sink).Save(request, [this] {
+            // Newest line first.
+            return LineListFile::Text(entries_.rbegin(), entries_.rend());
+        });
+    if (outcome != LineListFile::Outcome::Written) return false;
+    Append(kSavedNotice);
+    return true;
+}
+
+}  // namespace zz
