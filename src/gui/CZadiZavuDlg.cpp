@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,10 @@
 #include <QVBoxLayout>
 
 #include "gui/AppResources.h"
+#include "gui/CAboutDialog.h"
+#include "gui/CCameraIdDialog.h"
+#include "gui/CParameterAreaSelectDialog.h"
+#include "gui/CUserIdDialog.h"
 #include "gui/CTabSheetDialog.h"
 #include "gui/CommunicationDialogStandIn.h"
 #include "gui/ModelViewBinder.h"
@@ -23,6 +26,7 @@
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
 #include "binding/SettingsReloader.h"
+#include "dialogs/FlashAreaWriter.h"
 #include "command/CommandTable.h"
 #include "gui/CTerminalDialog.h"
 #include "gui/ProgressWindow.h"
@@ -36,11 +40,6 @@ const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz 
 const char* const kExitCaption = "Confirm";
 const char* const kTitle = "QR-880X-SLK Control Tool";
 const char* const kVersion = "0.05";
-const char* const kInvalidArea = "Selected invalid area !";
-const char* const kStoreCompleted = "Completed saving current setting data !";
-// Loading an area is an ordinary write; storing one writes the whole flash area.
-constexpr int kLoadAreaTimeoutMs = 2500;
-constexpr int kStoreAreaTimeoutMs = 8000;
 
 bool IsModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -226,27 +225,18 @@ void CZadiZavuDlg::OnMenuCommand(int commandId) {
         case kCmdLoadSettings: LoadSettings(); break;
         case kCmdStoreSettings: StoreSettings(); break;
         case kCmdOpenCommunication: comm_->ShowWindow(); break;
+        case kCmdAbout: CAboutDialog(core_, this).exec(); break;
+        case kCmdEditUserId: CUserIdDialog(core_, this).exec(); break;
+        case kCmdEditCameraId: CCameraIdDialog(core_, this).exec(); break;
         default: break;  // the dialog behind the item is not part of this window
     }
 }
 
 std::optional<int> CZadiZavuDlg::ChooseFlashArea(int mode) {
     if (flashChooser_) return flashChooser_(mode);
-    // A plain list with the flash-area dialog's entries and texts.
-    QStringList items;
-    if (mode == kFlashLoad || core_.factoryMode.IsOn()) items << QStringLiteral("Factory");
-    items << QStringLiteral("User 1") << QStringLiteral("User 2") << QStringLiteral("User 3");
-    const bool store = mode == kFlashStore;
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(
-        this, store ? QStringLiteral("Store setting data") : QStringLiteral("Load setting data"),
-        store ? QStringLiteral("Select the flash memory area to save setting data")
-              : QStringLiteral("Select the flash memory area to load setting data"),
-        items, 0, false, &ok);
-    if (!ok) return std::nullopt;
-    const QStringList areas = {QStringLiteral("Factory"), QStringLiteral("User 1"),
-                               QStringLiteral("User 2"), QStringLiteral("User 3")};
-    return static_cast<int>(areas.indexOf(chosen));  // -1 for any other text
+    CParameterAreaSelectDialog dialog(core_, mode, this);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Result();
 }
 
 void CZadiZavuDlg::LoadSettings() {
@@ -254,21 +244,14 @@ void CZadiZavuDlg::LoadSettings() {
     if (!area) return;
     state_.flashArea = *area;
     // A failed write is reported by the engine; the pages keep what they show.
-    if (core_.command.SetValue(CommandTable::kLD, *area, kLoadAreaTimeoutMs))
-        reloader_->ReloadAll();
+    if (FlashAreaWriter(core_.command, core_.Sink()).Load(*area)) reloader_->ReloadAll();
 }
 
 void CZadiZavuDlg::StoreSettings() {
     const std::optional<int> area = ChooseFlashArea(kFlashStore);
     if (!area) return;
     state_.flashArea = *area;
-    if (*area < 0 || *area > 3) {
-        core_.Sink().Show(kInvalidArea, "", MsgIcon::Error);
-        return;
-    }
-    const int command = *area == 0 ? CommandTable::kSA00 : CommandTable::kSA;
-    if (core_.command.SetValue(command, *area, kStoreAreaTimeoutMs))
-        core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
+    FlashAreaWriter(core_.command, core_.Sink()).Store(*area);
 }
 
 void CZadiZavuDlg::InitDialog() {

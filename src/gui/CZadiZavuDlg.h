@@ -90,7 +90,7 @@ public:
 
     // The flash area chooser behind "&Load settings" and "&Store settings": asked with the mode
     // (kFlashStore or kFlashLoad), it gives the chosen area, or nothing when the user cancels.
-    // Until the real dialog is set, a plain list box stands in for it.
+    // Unset, the flash-area dialog asks (tests set their own chooser).
     enum FlashMode : int { kFlashStore = 0, kFlashLoad = 1 };
     using FlashAreaChooser = std::function<std::optional<int>(int mode)>;
     void SetFlashAreaChooser(FlashAreaChooser chooser) { flashChooser_ = std::move(chooser); }

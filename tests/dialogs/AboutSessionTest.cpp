@@ -9,6 +9,7 @@
 
 #include "DialogWorld.h"
 #include "dialogs/AboutSession.h"
+#include "support/RecordingOpener.h"
 
 namespace zz::test {
 namespace {
@@ -157,20 +158,6 @@ TEST_F(AboutSessionTest, ARefusedDeviceVersionWriteSaysSo) {
     EXPECT_EQ(sink.messages.back().text, "Couldn't write the Device Version.");
     EXPECT_EQ(sink.messages.back().icon, MsgIcon::Error);
 }
-
-struct RecordingOpener : DocumentOpener {
-    bool OpenFile(const std::string& path) override {
-        files.push_back(path);
-        return answer;
-    }
-    bool OpenUrl(const std::string& url) override {
-        urls.push_back(url);
-        return answer;
-    }
-    std::vector<std::string> files;
-    std::vector<std::string> urls;
-    bool answer = true;
-};
 
 TEST_F(AboutSessionTest, HelpFilesAreThePdfFilesOfTheFolder) {
     const std::filesystem::path help = dir / "help";

@@ -4,13 +4,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputDialog>
 #include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "GuiWorld.h"
+#include "gui/CParameterAreaSelectDialog.h"
 
 namespace zz::test {
 namespace {
@@ -114,8 +114,8 @@ TEST_F(FlashAreaMenu, AFailedLoadIsNotFollowedByAReload) {
     EXPECT_TRUE(world.window->isEnabled());
 }
 
-// Until the flash-area dialog is set, a list box asks with its entries and texts.
-TEST(FlashAreaStandIn, OffersTheAreasOfTheModeAndMapsTheChoice) {
+// Without a chooser of its own the window asks with the flash-area dialog.
+TEST(FlashAreaDialog, OffersTheAreasOfTheModeAndMapsTheChoice) {
     struct Case {
         int controlMode;
         int command;
@@ -139,10 +139,11 @@ TEST(FlashAreaStandIn, OffersTheAreasOfTheModeAndMapsTheChoice) {
         QString caption;
         QStringList items;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            auto* box =
+                qobject_cast<CParameterAreaSelectDialog*>(QApplication::activeModalWidget());
             if (!box) return;
             caption = box->windowTitle();
-            items = box->comboBoxItems();
+            for (int i = 0; i < box->List()->count(); ++i) items << box->List()->itemText(i);
             box->accept();
         });
         world.window->MenuAction(c.command)->trigger();
