@@ -66,6 +66,10 @@ _zadizavu_cli() {
 
     case $verb in
         save | load) _filedir cam ;;
+        store-settings | load-settings)
+            # the flash areas: 0 factory, 1..3 user areas
+            [[ $prev == --area ]] && COMPREPLY=($(compgen -W '0 1 2 3' -- "$cur")) ;;
+        info | user-id) ;;
         lut)
             # lut read|write R|G|B FILE
             case $((cword - i)) in

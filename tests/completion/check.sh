@@ -38,6 +38,9 @@ expect _zadizavu_cli "zadizavu-cli --port COM3 " identify
 expect -x _zadizavu_cli "zadizavu-cli --port COM3 save " line3.cam
 expect -x _zadizavu_cli "zadizavu-cli load " line3.cam
 expect -x _zadizavu_cli "zadizavu-cli lut " read write
+expect _zadizavu_cli "zadizavu-cli " info user-id store-settings load-settings
+expect -x _zadizavu_cli "zadizavu-cli store-settings --area " 0 1 2 3
+expect -x _zadizavu_cli "zadizavu-cli info "
 expect -x _zadizavu_cli "zadizavu-cli --simulate lut write " R G B
 expect -x _zadizavu_cli "zadizavu-cli lut write G " line3.cam notes.txt
 expect _zadizavu_sim "zadizavu-sim --" --model --fault --link --baud-pace
