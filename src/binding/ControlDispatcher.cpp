@@ -36,6 +36,17 @@ constexpr std::initializer_list<int> kColourEnhancerFields = {2655, 2657, 2659, 
 constexpr std::initializer_list<int> kRoiFields = {1357, 1359, 2513, 2515};
 constexpr std::initializer_list<int> kSequencerRegionFields = {2785, 2787, 2789, 2791};
 
+// Lists whose feature post-processing is page logic's (the others the dispatcher finishes).
+constexpr std::initializer_list<int> kPostProcessedLists = {2797, 2798, 2594, 1368, 2542};
+// Check boxes with a feature follow-up after their commit.
+constexpr std::initializer_list<int> kCheckFollowUps = {2540, 2543, 2876};
+// Push buttons with an action.
+constexpr std::initializer_list<int> kButtonsWithAction = {
+    1012, 1014, 1024, 1405, 1409, 1413, 1430, 1431, 1432, 1433, 1437, 1453, 1464, 1512, 1513,
+    1515, 1517, 1519, 1520, 1521, 1522, 1523, 1524, 1573, 1650, 1871, 1882, 2522, 2523, 2528,
+    2529, 2534, 2535, 2553, 2561, 2562, 2567, 2568, 2569, 2571, 2581, 2584, 2585, 2588, 2589,
+    2605, 2806, 2811, 2814, 2816, 2819, 2821, 2824, 2882, 2883, 2884, 2920, 2921, 5166};
+
 // Lists whose pre-handler writes the camera itself, or which are staged: no flush.
 constexpr std::initializer_list<int> kListsWithoutFlush = {1406, 1408, 2797, 2798, 2799};
 
@@ -61,6 +72,19 @@ bool ControlDispatcher::ReplacesListChange(int ctrlId) { return Contains(kReplac
 bool ControlDispatcher::PrecedesListChange(int ctrlId) { return Contains(kPrecedingLists, ctrlId); }
 
 bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) { return Contains(kItemDataLists, ctrlId); }
+
+std::vector<int> ControlDispatcher::RoutedIds(PageEvent event) {
+    switch (event) {
+        case PageEvent::ReplaceListChange: return kReplacingLists;
+        case PageEvent::BeforeListChange: return kPrecedingLists;
+        case PageEvent::AfterListChange: return kPostProcessedLists;
+        case PageEvent::AfterCheckClick: return kCheckFollowUps;
+        case PageEvent::ButtonAction: return kButtonsWithAction;
+        case PageEvent::RoiFitCheck: return kRoiFields;
+        case PageEvent::SequencerEntryFitCheck: return kSequencerRegionFields;
+    }
+    return {};
+}
 
 bool ControlDispatcher::IsColourField(int ctrlId) const {
     return Contains(kColourMatrixFields, ctrlId) || Contains(kColourEnhancerFields, ctrlId);

@@ -4,6 +4,8 @@
 // the camera, reads each written row back and commits the table. Feature logic joins through
 // PageHooks at fixed points by control id. Works on the ControlModel only; the Qt layer forwards
 // events and mirrors the model.
+#include <vector>
+
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
@@ -66,6 +68,10 @@ public:
     static bool ReplacesListChange(int ctrlId);
     // Lists whose feature handler runs before the generic path.
     static bool PrecedesListChange(int ctrlId);
+    // The ids whose event of that kind is page logic's to handle: every one needs exactly one
+    // owner among the page units. (AfterListChange is called for every list, but only these
+    // need feature post-processing; the dispatcher finishes the others itself.)
+    static std::vector<int> RoutedIds(PageEvent event);
     // The six lists whose value is always the selected entry's item data.
     static bool AlwaysUsesItemData(int ctrlId);
 

@@ -5,6 +5,18 @@
 // override what they need.
 namespace zz {
 
+// The control events the dispatcher hands to page logic by control id
+// (ControlDispatcher::RoutedIds names the ids of each).
+enum class PageEvent {
+    ReplaceListChange,
+    BeforeListChange,
+    AfterListChange,
+    AfterCheckClick,
+    ButtonAction,
+    RoiFitCheck,
+    SequencerEntryFitCheck,
+};
+
 class PageHooks {
 public:
     virtual ~PageHooks() = default;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "setupfile/CameraSetupFile.h"
-#include "binding/HeadlessSession.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "command/CommandTable.h"
+#include "pages/PageSession.h"
+#include "setupfile/CameraSetupFile.h"
 
 namespace zz::cli {
 
@@ -49,7 +49,8 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
-    HeadlessSession session(core);
+    PageSession pages(core);
+    HeadlessSession& session = pages.session;
     session.progress.SetHoldFunction(nullptr);
     const int storedMode = core.factoryMode.Value();
     if (factory) core.factoryMode.Set(1);

@@ -27,10 +27,11 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
         return kExitFailed;
     }
 
-    session_ = std::make_unique<HeadlessSession>(core);
+    session_ = std::make_unique<PageSession>(core);
+    HeadlessSession& session = session_->session;
     // Nobody watches the progress window here: no need to hold it at the end.
-    session_->progress.SetHoldFunction(nullptr);
-    session_->reloader.SetQueryTimeoutMs(ctx_.TimeoutMs(SettingsReloader::kQueryTimeoutMs));
+    session.progress.SetHoldFunction(nullptr);
+    session.reloader.SetQueryTimeoutMs(ctx_.TimeoutMs(SettingsReloader::kQueryTimeoutMs));
 
     if (factory_) {
         storedMode_ = core.factoryMode.Value();
@@ -38,7 +39,7 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
         core.factoryMode.Set(1);
     }
 
-    session_->reloader.SetRowObserver([&](int rowIndex, bool answered, int value) {
+    session.reloader.SetRowObserver([&](int rowIndex, bool answered, int value) {
         const ControlBinding& row = core.table.Row(rowIndex);
         const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
         if (mnemonic.empty()) return;  // bound to a command the camera has no name for
@@ -48,8 +49,8 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
             onAnswer(mnemonic, value);
         }
     });
-    session_->reloader.ReadAllSettings();
-    session_->reloader.SetRowObserver({});
+    session.reloader.ReadAllSettings();
+    session.reloader.SetRowObserver({});
     return kExitOk;
 }
 

@@ -9,6 +9,7 @@
 
 #include "binding/HeadlessSession.h"
 #include "cli/CliContext.h"
+#include "pages/PageSession.h"
 
 namespace zz::cli {
 
@@ -26,7 +27,7 @@ public:
     // unanswered model query (reported; outcome names what was not done, e.g. "nothing read").
     int Run(const std::string& outcome, const AnswerObserver& onAnswer = {});
 
-    HeadlessSession& Session() { return *session_; }
+    HeadlessSession& Session() { return session_->session; }
     const std::vector<std::string>& Unanswered() const { return unanswered_; }
     // "N rows without an answer: A B C".
     std::string UnansweredText() const;
@@ -36,7 +37,7 @@ private:
     bool factory_;
     bool modeChanged_ = false;
     int storedMode_ = 0;
-    std::unique_ptr<HeadlessSession> session_;
+    std::unique_ptr<PageSession> session_;
     std::vector<std::string> unanswered_;
 };
 

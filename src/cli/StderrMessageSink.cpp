@@ -2,9 +2,10 @@
 
 namespace zz::cli {
 
-MsgAnswer StderrMessageSink::Show(const std::string& text, const std::string& caption,
-                                  MsgIcon /*icon*/, MsgButtons buttons) {
+MsgAnswer StderrMessageSink::Show(const std::string& text, const std::string& caption, MsgIcon icon,
+                                  MsgButtons buttons) {
     ++count_;
+    if (icon == MsgIcon::Warning) ++warnings_;
     out_ << (caption.empty() ? kDefaultCaption : caption.c_str()) << ": " << text;
     if (buttons == MsgButtons::YesNo) {
         out_ << " [" << (questionAnswer_ == MsgAnswer::Yes ? "Yes" : "No") << "]";

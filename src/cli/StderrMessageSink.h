@@ -18,6 +18,8 @@ public:
 
     void SetQuestionAnswer(MsgAnswer answer) { questionAnswer_ = answer; }
     int Count() const { return count_; }
+    // Warnings: the engine's communication errors and the table's failed lookups.
+    int WarningCount() const { return warnings_; }
 
     // Caption used where the core leaves it empty (the application's title in the GUI).
     static constexpr const char* kDefaultCaption = "ZadiZavu";
@@ -26,6 +28,7 @@ private:
     std::ostream& out_;
     MsgAnswer questionAnswer_;
     int count_ = 0;
+    int warnings_ = 0;
 };
 
 }  // namespace zz::cli

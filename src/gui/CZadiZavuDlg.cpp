@@ -62,6 +62,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
       core_(core),
       hooks_(hooks ? *hooks : hookSet_),
       model_(PageInventory()),
+      pageContext_(core),
+      pageLogic_(pageContext_),
       progressOwner_(this) {
     // 1. Template, icon, the controls of the window itself.
     EnsureResources();
@@ -75,6 +77,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
     reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
                                                    *progress_, progressOwner_);
+    pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);
+    if (!hooks) hookSet_.Add(pageLogic_);
     busy_ = std::make_unique<QtBusyCursor>();
     core_.command.SetBusyIndicator(busy_.get());
 

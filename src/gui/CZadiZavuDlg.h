@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include "gui/CommunicationDialogLink.h"
-#include "gui/TrafficLogHub.h"
 #include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
@@ -19,9 +17,13 @@
 #include "binding/PageHooks.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
-#include "gui/WidgetProgressOwner.h"
-#include "pages/PageHookSet.h"
 #include "dialogs/CProgressBarDialog.h"
+#include "gui/CommunicationDialogLink.h"
+#include "gui/TrafficLogHub.h"
+#include "gui/WidgetProgressOwner.h"
+#include "pages/PageContext.h"
+#include "pages/PageHookSet.h"
+#include "pages/PageLogic.h"
 
 class QLabel;
 class QMenu;
@@ -64,8 +66,8 @@ public:
     static constexpr int kEngineTimerMs = 25;
 
     // Construction: the model, the pages, the companion objects; nothing talks to the camera.
-    // hooks: the pages' feature logic; when null the window's own hook set is used, which starts
-    // empty and takes the pages' hooks with HookSet().Add(...) once the dispatcher exists.
+    // hooks: the pages' feature logic; when null the window's own hook set is used, which holds
+    // the page logic (PageLogic) and takes further hooks with HookSet().Add(...).
     explicit CZadiZavuDlg(Core& core, PageHooks* hooks = nullptr, QWidget* parent = nullptr);
     ~CZadiZavuDlg() override;
 
@@ -107,6 +109,9 @@ public:
     // For the pages' logic, the other dialogs and the tests.
     Core& GetCore() { return core_; }
     PageHookSet& HookSet() { return hookSet_; }
+    // The pages' shared context (the LUT editor windows join it with SetLutEditor) and the units.
+    PageContext& PageLogicContext() { return pageContext_; }
+    PageLogic& PageLogicUnits() { return pageLogic_; }
     ControlModel& Model() { return model_; }
     MainWindowState& State() { return state_; }
     ControlDispatcher& Dispatcher() { return *dispatcher_; }
@@ -140,7 +145,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-
 private:
     TrafficLogHub traffic_;
     void BuildMenu();
@@ -157,6 +161,8 @@ private:
     PageHooks& hooks_;
     ControlModel model_;
     MainWindowState state_;
+    PageContext pageContext_;
+    PageLogic pageLogic_;
     std::unique_ptr<ControlDispatcher> dispatcher_;
     // The owner outlives the progress dialog, which enables it when it goes.
     WidgetProgressOwner progressOwner_;

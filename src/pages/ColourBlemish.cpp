@@ -1,0 +1,9 @@
+#include "pages/ColourBlemish.h"
+
+namespace zz {
+
+Ids ColourBlemish::Owned(PageEvent event) const {
+    return event == PageEvent::ButtonAction ? Ids(kButtons) : Ids();
+}
+
+}  // namespace zz

@@ -1,0 +1,111 @@
+#include "pages/PageLogic.h"
+
+#include "pages/EnableRuleOrder.h"
+#include "pages/ExposureLimits.h"
+
+namespace zz {
+
+PageLogic::PageLogic(PageContext& ctx)
+    : ctx_(ctx),
+      trigger_(ctx),
+      format_(ctx),
+      processing_(ctx),
+      inOut_(ctx),
+      sequencer_(ctx),
+      blemish_(ctx),
+      system_(ctx),
+      units_{&trigger_, &format_, &processing_, &inOut_, &sequencer_, &blemish_, &system_} {}
+
+PageUnit* PageLogic::OwnerOf(PageEvent event, int ctrlId) const {
+    for (PageUnit* unit : units_) {
+        if (unit->Handles(event, ctrlId)) return unit;
+    }
+    return nullptr;
+}
+
+std::vector<PageUnit*> PageLogic::OwnersOf(PageEvent event, int ctrlId) const {
+    std::vector<PageUnit*> owners;
+    for (PageUnit* unit : units_) {
+        if (unit->Handles(event, ctrlId)) owners.push_back(unit);
+    }
+    return owners;
+}
+
+// ---- Routed events -------------------------------------------------------------------------
+
+void PageLogic::ReplaceListChange(int ctrlId) {
+    if (PageUnit* unit = OwnerOf(PageEvent::ReplaceListChange, ctrlId)) {
+        unit->ReplaceListChange(ctrlId);
+    }
+}
+
+void PageLogic::BeforeListChange(int ctrlId) {
+    if (PageUnit* unit = OwnerOf(PageEvent::BeforeListChange, ctrlId)) {
+        unit->BeforeListChange(ctrlId);
+    }
+}
+
+void PageLogic::AfterListChange(int ctrlId) {
+    if (PageUnit* unit = OwnerOf(PageEvent::AfterListChange, ctrlId)) {
+        unit->AfterListChange(ctrlId);
+    }
+}
+
+void PageLogic::AfterCheckClick(int ctrlId) {
+    if (PageUnit* unit = OwnerOf(PageEvent::AfterCheckClick, ctrlId)) {
+        unit->AfterCheckClick(ctrlId);
+    }
+}
+
+void PageLogic::ButtonAction(int ctrlId) {
+    if (PageUnit* unit = OwnerOf(PageEvent::ButtonAction, ctrlId)) unit->ButtonAction(ctrlId);
+}
+
+bool PageLogic::RoiFitCheck(int ctrlId, int value) {
+    PageUnit* unit = OwnerOf(PageEvent::RoiFitCheck, ctrlId);
+    return unit == nullptr || unit->RoiFitCheck(ctrlId, value);
+}
+
+bool PageLogic::SequencerEntryFitCheck(int ctrlId, int value) {
+    PageUnit* unit = OwnerOf(PageEvent::SequencerEntryFitCheck, ctrlId);
+    return unit == nullptr || unit->SequencerEntryFitCheck(ctrlId, value);
+}
+
+void PageLogic::AdjustEditValue(int ctrlId, int& value) {
+    for (PageUnit* unit : units_) unit->AdjustEditValue(ctrlId, value);
+}
+
+void PageLogic::OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) {
+    // The session gives the spinners their ranges while it is built, before the context is
+    // bound; the table's ranges stand until the first reload.
+    if (!ctx_.IsBound()) return;
+    for (PageUnit* unit : units_) unit->OverrideSpinRange(ctrlId, minValue, maxValue);
+}
+
+// ---- Named steps ---------------------------------------------------------------------------
+
+void PageLogic::LoadSequencerEntry(int index) { sequencer_.LoadSequencerEntry(index); }
+
+void PageLogic::ReadRoiBack() { format_.ReadRoiBack(); }
+
+void PageLogic::UpdateExposureLimits() { ExposureLimits(ctx_).Update(); }
+
+void PageLogic::ApplyModelLayout() {
+    for (PageUnit* unit : units_) unit->ApplyModelLayout();
+}
+
+void PageLogic::ApplyIndividualGainRule() { trigger_.ApplyIndividualGainRule(); }
+
+void PageLogic::ApplyEnableRules() { EnableRuleOrder::Apply(*this); }
+
+void PageLogic::ApplyLutModeRule() { processing_.ApplyLutModeRule(); }
+
+void PageLogic::ApplyBaudRateLimit() { system_.ApplyBaudRateLimit(); }
+
+void PageLogic::RereadVideoProcessing() { processing_.RereadVideoProcessing(); }
+
+void PageLogic::SetUpListItemData() {
+    for (PageUnit* unit : units_) unit->SetUpListItemData();
+}
+
+}  // namespace zz

@@ -1,0 +1,19 @@
+#include "pages/SequencerRules.h"
+
+namespace zz {
+
+void SequencerRules::ApplyExposureRule() {
+    const bool individual = ctx_.Selection(kExposureTimeMode) == 1;  // "Common", "Individual"
+    ctx_.Enable(kCommonExposure, !individual);
+    ctx_.Enable(kColourExposures, individual);
+}
+
+void SequencerRules::ApplyGainRule() {
+    const bool individualGain = ctx_.IndividualGainOn();
+    ctx_.Enable(kAnalogAll, !individualGain);
+    ctx_.Enable(kAnalogGreen, individualGain);
+}
+
+void SequencerRules::ApplyResetRule() { ctx_.Enable(kReset, ctx_.Selection(kSequencerMode) == 1); }
+
+}  // namespace zz

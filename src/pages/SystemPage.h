@@ -1,0 +1,47 @@
+#pragma once
+// The system page: the camera's baud rate and its supported-rate text, store all, camera reset,
+// the terminal button, the XML version read and the hidden factory controls.
+#include <array>
+
+#include "pages/PageUnit.h"
+
+namespace zz {
+
+class SystemPage : public PageUnit {
+public:
+    static constexpr int kBaudRate = 1422;       // FCBDRT
+    static constexpr int kSupportedRate = 2898;  // SBDRT text
+    static constexpr int kHighSpeed = 2876;
+    static constexpr int kTerminal = 1012;
+    static constexpr int kCameraReset = 1014;     // CRS00
+    static constexpr int kStoreAll = 1024;        // SA
+    static constexpr int kXmlVersionRead = 2605;  // XMLVR
+    // The hidden factory groups' buttons.
+    static constexpr std::array<int, 12> kFactoryButtons = {1520, 1522, 1523, 1524, 1650, 2553,
+                                                            2561, 2562, 2567, 2568, 2584, 2588};
+
+    explicit SystemPage(PageContext& ctx) : PageUnit(ctx) {}
+
+    const char* Name() const override { return "SystemPage"; }
+    Ids Owned(PageEvent event) const override;
+
+    // Not yet built: the handlers of this page.
+    void ReplaceListChange(int /*ctrlId*/) override {}
+    void AfterCheckClick(int /*ctrlId*/) override {}
+    // The terminal button's window is shown by the desktop tool's own hook for now.
+    void ButtonAction(int /*ctrlId*/) override {}
+
+    // The supported-rate text (reload and reconnection).
+    void ApplyBaudRateLimit() {}
+
+private:
+    static constexpr std::array<int, 1> kReplaceLists = {kBaudRate};
+    static constexpr std::array<int, 1> kChecks = {kHighSpeed};
+    static constexpr std::array<int, 16> kButtons = {
+        kTerminal, kCameraReset, kStoreAll, kXmlVersionRead,
+        1520,      1522,         1523,      1524,
+        1650,      2553,         2561,      2562,
+        2567,      2568,         2584,      2588};
+};
+
+}  // namespace zz

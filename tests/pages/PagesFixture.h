@@ -1,0 +1,123 @@
+#pragma once
+// A fresh world per test for the page logic: the simulated camera on a pseudo-terminal, a Core
+// whose COM1 is that terminal, and a PageSession (control model, dispatcher, reloader and every
+// page unit), reloaded as the desktop tool does at start. Tests act as a user would (Type,
+// Choose, Click, Spin) and check the camera's transcript (Sent) and the controls.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binding/Core.h"
+#include "pages/PageActions.h"
+#include "pages/PageSession.h"
+#include "platform/EventPump.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimulatedPort.h"
+
+namespace zz::test {
+
+using Lines = std::vector<std::string>;
+
+class PagesFixture : public ::testing::Test {
+protected:
+    ~PagesFixture() override { Stop(); }
+
+    void Stop() {
+        pages.reset();
+        core.reset();
+        port.reset();
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        dir.clear();
+    }
+
+    // Starts camera model `model` (0..3), connects as COM1, identifies it and, unless told
+    // otherwise, reloads everything into the pages. setUp lines go to the camera before that.
+    void Start(int model = 0, const Lines& setUp = {}, bool reload = true) {
+        Stop();
+        port = std::make_unique<sim::SimulatedPort>(model);
+        ASSERT_TRUE(port->IsReady()) << port->LastError();
+        for (const std::string& line : setUp) CameraSet(line);
+        std::string pattern = (std::filesystem::temp_directory_path() / "zz-pages-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        core = std::make_unique<Core>(dir / "settings.conf", sink, pump);
+        ASSERT_TRUE(core->settings.SetComDevice("COM1", port->DevicePath()));
+        ASSERT_TRUE(core->channel.Open(kModeCom, 9600, 0));
+        ASSERT_TRUE(core->identity.IdentifyModel());
+        pages = std::make_unique<PageSession>(*core);
+        Session().progress.SetHoldFunction(nullptr);
+        Session().state.connected = true;
+        if (reload) Session().reloader.ReloadAll();
+        ClearSent();
+        sink.Clear();
+    }
+
+    HeadlessSession& Session() { return pages->session; }
+    PageContext& Context() { return pages->context; }
+    PageLogic& Logic() { return pages->logic; }
+    ControlModel& Model() { return Session().model; }
+    ControlTable& Table() { return core->table; }
+    ControlDispatcher& Dispatcher() { return Session().dispatcher; }
+    SettingsReloader& Reloader() { return Session().reloader; }
+
+    // What the camera received since the last ClearSent, without line ends.
+    Lines Sent() const { return port->Camera().ReceivedLines(); }
+    void ClearSent() { port->Camera().ClearTranscript(); }
+    bool WasSent(const std::string& line) const {
+        for (const std::string& each : Sent()) {
+            if (each == line) return true;
+        }
+        return false;
+    }
+    // Sets a camera value directly, without going through the tool.
+    void CameraSet(const std::string& line) { port->Camera().Evaluate(line); }
+
+    const ControlState& Control(int id) {
+        const ControlState* state = Model().Find(id);
+        EXPECT_NE(state, nullptr) << "no control " << id;
+        static const ControlState none;
+        return state != nullptr ? *state : none;
+    }
+    std::string Selected(int listId) { return Context().SelectedText(listId); }
+    std::vector<std::string> Entries(int listId) {
+        std::vector<std::string> texts;
+        for (const ListEntry& entry : Control(listId).entries) texts.push_back(entry.text);
+        return texts;
+    }
+
+    // ---- The user's actions, as the window turns them into events ---------------------------
+    void Type(int id, const std::string& text) {
+        Act([&](auto& a, auto& e) { return a.Type(id, text, e); });
+    }
+    void Choose(int id, const std::string& entry) {
+        Act([&](auto& a, auto& e) { return a.Choose(id, entry, e); });
+    }
+    void Click(int id) {
+        Act([&](auto& a, auto& e) { return a.Click(id, e); });
+    }
+    void Spin(int id, int steps) {
+        Act([&](auto& a, auto& e) { return a.Spin(id, steps, e); });
+    }
+
+    RecordingMessageSink sink;
+    NullEventPump pump;
+    std::filesystem::path dir;
+    std::unique_ptr<sim::SimulatedPort> port;
+    std::unique_ptr<Core> core;
+    std::unique_ptr<PageSession> pages;
+
+private:
+    template <class F>
+    void Act(F action) {
+        PageActions actions(Model(), Dispatcher());
+        std::string error;
+        EXPECT_TRUE(action(actions, error)) << error;
+    }
+};
+
+}  // namespace zz::test

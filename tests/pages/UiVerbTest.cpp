@@ -1,0 +1,88 @@
+// zadizavu-cli ui: the page logic from a shell, against the simulated camera.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/CliRunner.h"
+
+namespace zz::test {
+namespace {
+
+class UiVerbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zz-ui-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string Transcript() const {
+        std::ifstream in(dir / "t.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string TranscriptOption() const { return "--transcript " + (dir / "t.txt").string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(UiVerbTest, TypedExposureIsClampedSentAndShown) {
+    // The simulated camera powers on with PE=1: move it first, so that 0 (held to 1) changes it.
+    const CliRun run =
+        RunCli("--simulate " + TranscriptOption() + " ui type 1338 5000 type 1338 0 show 1338");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 1u) << run.err;
+    EXPECT_EQ(run.out[0].rfind("1338\tedit\ttext=1\t", 0), 0u) << run.out[0];
+    EXPECT_NE(Transcript().find("Tx: PE=1\n"), std::string::npos);
+}
+
+TEST_F(UiVerbTest, RefusedExposureModeGoesToStandardError) {
+    const CliRun run = RunCli("--simulate ui choose 2538 Continuous choose 1337 Timed show 1337");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(": Please Set Exposure Auto to Off\n"), std::string::npos) << run.err;
+    ASSERT_EQ(run.out.size(), 1u);
+    EXPECT_NE(run.out[0].find("\tselection=Off\t"), std::string::npos) << run.out[0];
+}
+
+TEST_F(UiVerbTest, LabelsSpinsClicksAndEntriesByIndex) {
+    const CliRun run = RunCli("--simulate " + TranscriptOption() +
+                              " ui spin 1055 2 spin 1059 -1 click 'Soft Trigger'"
+                              " choose 1580 '#3' show 'Pixel Format'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string transcript = Transcript();
+    EXPECT_NE(transcript.find("Tx: FGA=101\n"), std::string::npos);
+    EXPECT_NE(transcript.find("Tx: FGA=102\n"), std::string::npos);
+    EXPECT_NE(transcript.find("Tx: STRG=0\n"), std::string::npos);
+    EXPECT_NE(transcript.find("Tx: AWB=5\n"), std::string::npos);
+    ASSERT_EQ(run.out.size(), 1u);
+    EXPECT_EQ(run.out[0].rfind("1354\tlist\tselection=RGB8\tindex=0\tentries=RGB8|RGB10|RGB12", 0),
+              0u)
+        << run.out[0];
+}
+
+TEST_F(UiVerbTest, UnknownControlsEntriesAndActionsAreUsageErrors) {
+    const struct {
+        const char* arguments;
+        const char* named;
+    } cases[] = {
+        {"ui show 9999", "no control 9999"},
+        {"ui show Mode", "label 'Mode' names"},
+        {"ui frobnicate 1338", "unknown ui action 'frobnicate'"},
+        {"ui type 1338", "type needs a control and a value"},
+        {"ui spin 1338 up", "spin takes a whole number of steps, not 'up'"},
+        {"ui choose 1337 Sometimes", "no entry 'Sometimes' in list 1337 (Off|Timed|TriggerWidth)"},
+        {"ui type 1337 5", "control 1337 is no edit field"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCli(std::string("--simulate ") + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << c.arguments << ": " << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace zz::test
