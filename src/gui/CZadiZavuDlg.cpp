@@ -29,6 +29,7 @@
 #include "dialogs/FlashAreaWriter.h"
 #include "command/CommandTable.h"
 #include "gui/CTerminalDialog.h"
+#include "gui/LutEditors.h"
 #include "gui/ProgressWindow.h"
 #include "resources/Inventory.h"
 
@@ -75,6 +76,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     progressPort_ = std::make_unique<ProgressWindow>();
     progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
     progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
     reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
                                                    *progress_, progressOwner_);
     pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);
@@ -148,6 +150,7 @@ CZadiZavuDlg::~CZadiZavuDlg() {
         core_.notifier.Unregister(*this);
         core_.windowLocks.Unregister(*this);
     }
+    lutEditors_.reset();
     progress_.reset();
     // The widgets go before the model they watch.
     delete takeCentralWidget();
@@ -286,6 +289,7 @@ void CZadiZavuDlg::InitDialog() {
         connect(this, &CZadiZavuDlg::Closed, terminal, &CTerminalDialog::StopReplay);
     }
     comm_->CreateWindow();
+    lutEditors_->CreateWindows();
     comm_->ShowWindow();
     // 8. The page windows exist already; each starts hidden until the tabs are laid out.
     // 9.
@@ -302,6 +306,8 @@ void CZadiZavuDlg::InitDialog() {
     // 14. The focus goes where the toolkit puts it in a new window: the first control, the tabs.
     tabBar_->setFocus();
 }
+
+LutEditorPort& CZadiZavuDlg::LutPort() { return *lutEditors_; }
 
 bool CZadiZavuDlg::ConnectAtStart() {
     if (!core_.channel.Reopen()) {

@@ -34,6 +34,8 @@ class QTimer;
 namespace zz {
 
 class CTabSheetDialog;
+class LutEditorPort;
+class LutEditors;
 class ModelViewBinder;
 class ProgressWindow;
 class QtBusyCursor;
@@ -120,6 +122,9 @@ public:
     ProgressWindow& ProgressPort() { return *progressPort_; }
     ProgressOwner& AsProgressOwner() { return progressOwner_; }
     ModelViewBinder& Binder() { return *binder_; }
+    // The three LUT editors; the page logic shows and hides the green one through the port.
+    LutEditors& LutEditorWindows() { return *lutEditors_; }
+    LutEditorPort& LutPort();
     QTabBar* TabBar() const { return tabBar_; }
     QStackedWidget* PageStack() const { return stack_; }
     const std::vector<CTabSheetDialog*>& Pages() const { return pages_; }
@@ -168,6 +173,8 @@ private:
     WidgetProgressOwner progressOwner_;
     std::unique_ptr<ProgressWindow> progressPort_;
     std::unique_ptr<CProgressBarDialog> progress_;
+    // Uses the progress window, so it goes first.
+    std::unique_ptr<LutEditors> lutEditors_;
     std::unique_ptr<SettingsReloader> reloader_;
     std::unique_ptr<QtBusyCursor> busy_;
     std::unique_ptr<CommunicationDialogLink> commStandIn_;
