@@ -1,6 +1,5 @@
 // The lut verb: a channel's 32-entry gamma table read from the camera or written to it, as the
 // LUT editor's "Read Table Data" and "Write Table Data" do.
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "lut/LutEditor.h"
 #include "lut/LutTransfer.h"
 #include "platform/HeadlessProgressPort.h"
+#include "settings/AtomicFileWriter.h"
 
 namespace zz::cli {
 
@@ -98,20 +98,8 @@ int Read(CliContext& ctx, int channel, const std::string& path) {
         ctx.Out().flush();
         return kExitOk;
     }
-    // Written beside the target and renamed over it: a failure leaves an older file whole.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text.str();
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            ctx.Error("cannot write " + path);
-            return kExitFailed;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    // Replaced whole or not at all: a failure leaves an older file as it was.
+    if (!AtomicFileWriter::WriteFile(path, text.str())) {
         ctx.Error("cannot write " + path);
         return kExitFailed;
     }
