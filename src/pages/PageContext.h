@@ -13,6 +13,7 @@
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
+#include "platform/ApplicationShellPort.h"
 #include "platform/LutEditorPort.h"
 #include "platform/MessageSink.h"
 
@@ -51,6 +52,8 @@ public:
     bool IsBound() const { return dispatcher_ != nullptr; }
 
     void SetLutEditor(LutEditorPort& editor) { lutEditor_ = &editor; }
+    // The main window starts as a recording stand-in; the desktop tool passes itself.
+    void SetShell(ApplicationShellPort& shell) { shell_ = &shell; }
 
     // ---- What the pages reach ------------------------------------------------------------
     Core& GetCore() { return core_; }
@@ -63,6 +66,7 @@ public:
     ControlDispatcher& Dispatcher() { return *dispatcher_; }
     SettingsReloader& Reloader() { return *reloader_; }
     LutEditorPort& LutEditor() { return *lutEditor_; }
+    ApplicationShellPort& Shell() { return *shell_; }
 
     // ---- Camera operations (each reports its own failures through the engine) -------------
     // query: the value of the command named by mnemonic.
@@ -154,6 +158,8 @@ private:
     SettingsReloader* reloader_ = nullptr;
     RecordingLutEditorPort lutStandIn_;
     LutEditorPort* lutEditor_ = &lutStandIn_;
+    RecordingApplicationShellPort shellStandIn_;
+    ApplicationShellPort* shell_ = &shellStandIn_;
 };
 
 }  // namespace zz

@@ -2,6 +2,7 @@
 // The system page: the camera's baud rate and its supported-rate text, store all, camera reset,
 // the terminal button, the XML version read and the hidden factory controls.
 #include <array>
+#include <string>
 
 #include "pages/PageUnit.h"
 
@@ -16,25 +17,43 @@ public:
     static constexpr int kCameraReset = 1014;     // CRS00
     static constexpr int kStoreAll = 1024;        // SA
     static constexpr int kXmlVersionRead = 2605;  // XMLVR
+    static constexpr std::array<int, 3> kXmlVersionDigits = {2602, 2603, 2604};
     // The hidden factory groups' buttons.
     static constexpr std::array<int, 12> kFactoryButtons = {1520, 1522, 1523, 1524, 1650, 2553,
                                                             2561, 2562, 2567, 2568, 2584, 2588};
+
+    static constexpr const char* kStoreAllQuestion =
+        "Are you sure you want to overwrite into all EEPROM areas?";
+    static constexpr const char* kStoreAllDone = "Completed to store current setting data!";
+    static constexpr const char* kStoreAllFailed = "Couldn't store current setting data!";
+    static constexpr const char* kResetFailed = "Failed sending \"Camera Reset Command\".";
+
+    static constexpr int kStoreTimeoutMs = 10000;
+    static constexpr int kStorePauseMs = 20;
+    static constexpr int kResetTimeoutMs = 5000;
 
     explicit SystemPage(PageContext& ctx) : PageUnit(ctx) {}
 
     const char* Name() const override { return "SystemPage"; }
     Ids Owned(PageEvent event) const override;
 
-    // Not yet built: the handlers of this page.
-    void ReplaceListChange(int /*ctrlId*/) override {}
+    void ReplaceListChange(int ctrlId) override;
+    // "Hight Speed ON" stays disabled: its click has no follow-up.
     void AfterCheckClick(int /*ctrlId*/) override {}
-    // The terminal button's window is shown by the desktop tool's own hook for now.
-    void ButtonAction(int /*ctrlId*/) override {}
+    // The terminal button's window is shown by the desktop tool's own hook (the terminal
+    // dialog joins the button path); the factory buttons have no action.
+    void ButtonAction(int ctrlId) override;
 
     // The supported-rate text (reload and reconnection).
-    void ApplyBaudRateLimit() {}
+    void ApplyBaudRateLimit();
+    // "BaudRateMax ..." for an SBDRT answer.
+    static std::string SupportedRateText(int code);
 
 private:
+    void StoreAll();
+    void CameraReset();
+    void ReadXmlVersion();
+
     static constexpr std::array<int, 1> kReplaceLists = {kBaudRate};
     static constexpr std::array<int, 1> kChecks = {kHighSpeed};
     static constexpr std::array<int, 16> kButtons = {

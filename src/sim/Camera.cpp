@@ -697,12 +697,13 @@ struct Camera::State {
     // ---- faults ----------------------------------------------------------------------------
 
     // The fault of this kind that applies to a request with this mnemonic (or its sequencer
-    // field name); nullptr when none.
-    Fault* Match(FaultKind kind, const std::string& mnemonic, const std::string& base) {
+    // field name, or the whole request, as "SA=2"); nullptr when none.
+    Fault* Match(FaultKind kind, const std::string& mnemonic, const std::string& base,
+                 const std::string& request) {
         for (Fault& f : faults) {
             if (f.kind != kind || f.count == 0) continue;
             if (f.AppliesToEveryRequest() || f.mnemonic == mnemonic ||
-                (!base.empty() && f.mnemonic == base)) {
+                (!base.empty() && f.mnemonic == base) || f.mnemonic == request) {
                 return &f;
             }
         }
@@ -760,26 +761,26 @@ struct Camera::State {
         std::string_view indexText;
         if (SplitSequencer(mn, field, indexText)) base = SequencerFieldName(field);
 
-        if (Fault* f = Match(FaultKind::kSilence, mn, base)) {
+        if (Fault* f = Match(FaultKind::kSilence, mn, base, norm)) {
             Consume(f);
             DropSpentFaults();
             return reply;
         }
         std::optional<std::string> answer;
         bool terminate = true;
-        if (Fault* f = Match(FaultKind::kError, mn, base)) {
+        if (Fault* f = Match(FaultKind::kError, mn, base, norm)) {
             Consume(f);
             answer = f->text;
         } else {
             answer = Execute(text);
             if (answer) {
-                if (Fault* w = Match(FaultKind::kWrongMnemonic, mn, base)) {
+                if (Fault* w = Match(FaultKind::kWrongMnemonic, mn, base, norm)) {
                     Consume(w);
                     answer = ValueNamed(w->text, *answer);
-                } else if (Fault* g = Match(FaultKind::kGarbage, mn, base)) {
+                } else if (Fault* g = Match(FaultKind::kGarbage, mn, base, norm)) {
                     Consume(g);
                     answer = std::string(kGarbageLine);
-                } else if (Fault* o = Match(FaultKind::kOverflow, mn, base)) {
+                } else if (Fault* o = Match(FaultKind::kOverflow, mn, base, norm)) {
                     Consume(o);
                     answer = std::string(kOverflowBytes, 'X');
                     terminate = false;
@@ -787,12 +788,12 @@ struct Camera::State {
             }
         }
         if (answer) {
-            if (Fault* d = Match(FaultKind::kDelay, mn, base)) {
+            if (Fault* d = Match(FaultKind::kDelay, mn, base, norm)) {
                 Consume(d);
                 reply.delayMs = d->delayMs;
             }
             std::string bytes = *answer + (terminate ? "\r\n" : "");
-            if (Fault* l = Match(FaultKind::kLate, mn, base)) {
+            if (Fault* l = Match(FaultKind::kLate, mn, base, norm)) {
                 Consume(l);
                 lateLines.push_back(std::move(bytes));
             } else {

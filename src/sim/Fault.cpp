@@ -23,10 +23,14 @@ bool ReadCount(std::string_view text, int& value) {
 bool ValidMnemonic(const std::string& mnemonic) {
     if (mnemonic == "*") return true;
     if (mnemonic.empty()) return false;
-    for (char c : mnemonic) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    // A whole request ("SA=2") narrows the fault to that one value.
+    const size_t eq = mnemonic.find('=');
+    for (size_t i = 0; i < mnemonic.size(); ++i) {
+        const char c = mnemonic[i];
+        const bool inValue = eq != std::string::npos && i > eq && (c == ',' || c == '-');
+        if (!std::isalnum(static_cast<unsigned char>(c)) && i != eq && !inValue) return false;
     }
-    return true;
+    return eq != 0;
 }
 
 }  // namespace

@@ -18,11 +18,13 @@ enum class FaultKind {
 
 struct Fault {
     FaultKind kind = FaultKind::kSilence;
-    std::string mnemonic = "*";  // upper-case request mnemonic; "*" (or "") for every request
-    int delayMs = 0;             // kDelay
-    std::string text;            // kError: the reply text; kWrongMnemonic: the mnemonic to name
-    int afterLines = 0;          // kDisconnect
-    int count = -1;              // requests it still applies to; -1 until cleared
+    // Upper-case request mnemonic; "*" (or "") for every request; or a whole set request
+    // ("SA=2") for that value only.
+    std::string mnemonic = "*";
+    int delayMs = 0;     // kDelay
+    std::string text;    // kError: the reply text; kWrongMnemonic: the mnemonic to name
+    int afterLines = 0;  // kDisconnect
+    int count = -1;      // requests it still applies to; -1 until cleared
 
     bool AppliesToEveryRequest() const { return mnemonic.empty() || mnemonic == "*"; }
 };

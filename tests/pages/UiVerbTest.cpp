@@ -84,5 +84,45 @@ TEST_F(UiVerbTest, UnknownControlsEntriesAndActionsAreUsageErrors) {
     }
 }
 
+// ---- The sequencer entry and the camera's baud list -------------------------------------------
+
+TEST_F(UiVerbTest, SequencerEntryIndexIsHeldInRangeAndTheEntryRead) {
+    const CliRun run = RunCli("--simulate " + TranscriptOption() +
+                              " ui type 2779 500 show 2779 type 2779 0 show 2779");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 2u) << run.err;
+    EXPECT_EQ(run.out[0].rfind("2779\tedit\ttext=128\t", 0), 0u) << run.out[0];
+    EXPECT_EQ(run.out[1].rfind("2779\tedit\ttext=1\t", 0), 0u) << run.out[1];
+    const std::string transcript = Transcript();
+    EXPECT_NE(transcript.find("Tx: SQF128?\n"), std::string::npos);
+    EXPECT_NE(transcript.find("Tx: SQGB128?\n"), std::string::npos);
+}
+
+TEST_F(UiVerbTest, SequencerEntryWriteSendsTheIndexedFields) {
+    const CliRun run = RunCli("--simulate " + TranscriptOption() +
+                              " ui type 2779 5 type 2785 1000 click 2806 show 2785");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string transcript = Transcript();
+    EXPECT_NE(transcript.find("Tx: SQF5=1\n"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Tx: SQW5=992\n"), std::string::npos);
+    EXPECT_NE(transcript.find("Tx: SQGA5="), std::string::npos);
+    EXPECT_EQ(transcript.find("Tx: SQGG5="), std::string::npos);
+    ASSERT_EQ(run.out.size(), 1u);
+    EXPECT_EQ(run.out[0].rfind("2785\tedit\ttext=992\t", 0), 0u) << run.out[0];
+}
+
+TEST_F(UiVerbTest, CameraBaudListAndRateChange) {
+    const CliRun run = RunCli("--simulate " + TranscriptOption() +
+                              " ui show 1422 show 2898 choose 1422 Baud57600");
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.size(), 2u) << run.err;
+    EXPECT_NE(run.out[0].find("entries=Baud9600|Baud19200|Baud38400|Baud57600|Baud115200|"
+                              "Baud230400|Baud460800|Baud921600"),
+              std::string::npos)
+        << run.out[0];
+    EXPECT_NE(run.out[1].find("text=BaudRateMax 921600"), std::string::npos) << run.out[1];
+    EXPECT_NE(Transcript().find("Tx: FCBDRT=8\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zz::test

@@ -52,6 +52,18 @@ TEST_F(SimPortTest, ErrorTextReplacesTheReplyAndRefusesTheSet) {
     EXPECT_EQ(Ask("GA?"), "GA=0");
 }
 
+TEST_F(SimPortTest, AFaultOnAWholeRequestHitsThatValueOnly) {
+    Fault parsed;
+    std::string error;
+    ASSERT_TRUE(ParseFault("error:sa=2:ERR Busy", parsed, error)) << error;
+    EXPECT_EQ(parsed.mnemonic, "SA=2");
+    Cam().SetFault(parsed);
+    EXPECT_EQ(Ask("SA=3"), "COMPLETE");
+    EXPECT_EQ(Ask("SA=2"), "ERR Busy");
+    EXPECT_EQ(Ask("SA=1"), "COMPLETE");
+    EXPECT_FALSE(ParseFault("error:=2:ERR", parsed, error));
+}
+
 TEST_F(SimPortTest, WrongMnemonicNamesAnotherCommand) {
     Cam().SetFault(Make(FaultKind::kWrongMnemonic, "GA", "HB"));
     ASSERT_EQ(Cam().Evaluate("GA=7"), "COMPLETE");

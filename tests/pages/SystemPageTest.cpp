@@ -1,0 +1,120 @@
+// The system page against the simulated camera: the camera's baud list and supported-rate text,
+// the camera baud change, store all, camera reset and the XML version.
+#include <string>
+
+#include "PagesFixture.h"
+#include "sim/Fault.h"
+
+namespace zz::test {
+namespace {
+
+constexpr int kBaudRate = 1422, kSupportedRate = 2898;
+
+class SystemPageTest : public PagesFixture {
+protected:
+    // The camera reports its supported rates before the tool reloads.
+    void StartWithRates(int mask) {
+        Start(0, {}, false);
+        port->Camera().SetSupportedRates(mask);
+        Reloader().ReloadAll();
+        ClearSent();
+    }
+    void Refuse(const std::string& request) {
+        sim::Fault refuse;
+        refuse.kind = sim::FaultKind::kError;
+        refuse.mnemonic = request;
+        refuse.text = "ERR Busy";
+        port->Camera().SetFault(refuse);
+    }
+    RecordingApplicationShellPort shell;
+};
+
+TEST_F(SystemPageTest, BaudListAndSupportedRateFollowTheCamera) {
+    const struct {
+        int mask;
+        size_t entries;
+        const char* text;
+    } cases[] = {{127, 7, "BaudRateMax 460800"},
+                 {100, 6, "BaudRateMax 9600"},
+                 {255, 8, "BaudRateMax 921600"},
+                 {31, 5, "BaudRateMax 115200"}};
+    for (const auto& c : cases) {
+        StartWithRates(c.mask);
+        EXPECT_EQ(Entries(kBaudRate).size(), c.entries) << c.mask;
+        EXPECT_EQ(Control(kSupportedRate).text, c.text) << c.mask;
+    }
+    EXPECT_EQ(Entries(kBaudRate).back(), "Baud115200");
+}
+
+TEST_F(SystemPageTest, ChoosingARateSendsItsBitCode) {
+    StartWithRates(127);
+    Choose(kBaudRate, "Baud57600");
+    EXPECT_EQ(Sent(), Lines{"FCBDRT=8"});
+    ClearSent();
+    Choose(kBaudRate, "Baud460800");
+    EXPECT_EQ(Sent(), Lines{"FCBDRT=64"});
+}
+
+TEST_F(SystemPageTest, XmlVersionShowsThreeDigits) {
+    const struct {
+        int version;
+        const char* digits[3];
+    } cases[] = {{213, {"2", "1", "3"}}, {7, {"0", "0", "7"}}};
+    Start(0);
+    for (const auto& c : cases) {
+        port->Camera().SetXmlVersion(c.version);
+        Click(2605);
+        EXPECT_EQ(Control(2602).text, c.digits[0]) << c.version;
+        EXPECT_EQ(Control(2603).text, c.digits[1]) << c.version;
+        EXPECT_EQ(Control(2604).text, c.digits[2]) << c.version;
+    }
+}
+
+TEST_F(SystemPageTest, StoreAllAsksThenStoresThreeAreasAndSaysHowItWent) {
+    Start(0);
+    sink.answers.push_back(MsgAnswer::No);
+    Click(1024);
+    EXPECT_EQ(Sent(), Lines{});
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "Are you sure you want to overwrite into all EEPROM areas?");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Question);
+
+    sink.Clear();
+    Click(1024);
+    EXPECT_EQ(Sent(), (Lines{"SA=3", "SA=2", "SA=1"}));
+    EXPECT_TRUE(sink.Contains("Completed to store current setting data!"));
+
+    sink.Clear();
+    ClearSent();
+    Refuse("SA=2");
+    Click(1024);
+    EXPECT_EQ(Sent(), (Lines{"SA=3", "SA=2", "SA=1"}));
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().text, "Couldn't store current setting data!");
+    EXPECT_EQ(sink.messages.back().icon, MsgIcon::Warning);
+}
+
+TEST_F(SystemPageTest, SuccessfulResetClosesWithoutAskingAFailedOneStays) {
+    Start(0);
+    Context().SetShell(shell);
+    Refuse("CRS00");
+    Click(1014);
+    EXPECT_EQ(Sent(), Lines{"CRS00=1"});
+    EXPECT_TRUE(sink.Contains("Failed sending \"Camera Reset Command\"."));
+    EXPECT_EQ(shell.closed, 0);
+    EXPECT_FALSE(Session().state.exitWithoutAsking);
+
+    port->Camera().ClearFaults();
+    Click(1014);
+    EXPECT_EQ(shell.closed, 1);
+    EXPECT_TRUE(Session().state.exitWithoutAsking);
+}
+
+TEST_F(SystemPageTest, FactoryButtonsAndTheTerminalButtonSendNothing) {
+    Start(0);
+    for (int id : {2553, 1650, 2561, 1520, 1012}) Click(id);
+    EXPECT_EQ(Sent(), Lines{});
+}
+
+}  // namespace
+}  // namespace zz::test
