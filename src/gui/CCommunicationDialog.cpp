@@ -11,19 +11,14 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 
 #include "binding/Core.h"
-#include "binding/SettingsReloader.h"
-#include "command/CommandTable.h"
 #include "gui/AppResources.h"
 #include "gui/CZadiZavuDlg.h"
 #include "gui/CameraFileActions.h"
 #include "gui/QtFileChooser.h"
 #include "gui/TrafficLogHub.h"
 #include "platform/FileChooser.h"
-#include "settings/SettingsStore.h"
-#include "transport/SerialChannel.h"
 
 namespace zz {
 
@@ -33,13 +28,6 @@ const char* const kCategories[] = {"Com Port", "Camera Link spec. 2000", "Camera
                                    "Camera Link spec. ver.1.1"};
 const char* const kBaudTexts[] = {"9600bps", "19200bps", "38400bps", "57600bps", "115200bps"};
 const char* const kUserSets[] = {"Default", "UserSet1", "UserSet2", "UserSet3"};
-
-const char* const kFailedToInitialize = "Failed to initialize!";
-const char* const kFailedComPort = "Failed to Com Port!";
-const char* const kStoreCompleted = "Completed to store current setting data!";
-const char* const kNoAnswer =
-    "No answer from Camera! (Timeout error)\nCheck power on Camera or serial cable connection.";
-const char* const kNoAnswerCaption = "Communication Error";
 
 QString IdName(int ctrlId) { return QStringLiteral("ctrl%1").arg(ctrlId); }
 
@@ -67,11 +55,8 @@ CCommunicationDialog::CCommunicationDialog(CZadiZavuDlg& window, CameraFileActio
       core_(window.GetCore()),
       files_(files),
       chooser_(chooser),
-      progressOwner_(this) {
-    // A run that did not end normally may have left a Camera Link mode whose library hangs or
-    // is gone: start on the COM port, before anything opens the channel.
-    if (!core_.settings.PreviousRunEndedNormally()) core_.channel.SetModeOnly(kModeCom);
-
+      progressOwner_(this),
+      session_(core_, window.State(), window.Reloader(), window.Progress(), progressOwner_) {
     if (!chooser_) {
         ownChooser_ = std::make_unique<QtFileChooser>(this);
         chooser_ = ownChooser_.get();
@@ -80,7 +65,9 @@ CCommunicationDialog::CCommunicationDialog(CZadiZavuDlg& window, CameraFileActio
     setWindowTitle(QStringLiteral("Communication"));
     setWindowIcon(ApplicationIcon());
     BuildControls();
-    messageLog_.SetView(this);
+    session_.Messages().SetView(this);
+    session_.SetControlModeHook([this] { window_.ApplyControlMode(); });
+    session_.SetChangeListener([this] { Refresh(); });
 
     // The message list shows every sent and received line, bare, in traffic order.
     traffic_ = dynamic_cast<TrafficLogHub*>(core_.channel.Log());
@@ -92,6 +79,7 @@ CCommunicationDialog::~CCommunicationDialog() {
     // The main window clears the channel's log when it goes; only a hub still in place is ours
     // to detach from.
     if (traffic_ && core_.channel.Log() == traffic_) traffic_->SetMessageSink(nullptr);
+    session_.Messages().SetView(nullptr);
     if (registered_) {
         core_.notifier.Unregister(*this);
         core_.windowLocks.Unregister(*this);
@@ -255,20 +243,8 @@ void CCommunicationDialog::CreateWindow() {
     registered_ = true;
     // Register gave the strip the current picture; the line state follows it.
     OnOnlineStatusChanged(core_.notifier.IsOnline());
-    // 2.
-    {
-        const QSignalBlocker blocker(category_);
-        category_->setCurrentIndex(core_.channel.Mode());
-    }
-    // 3.
-    FillPortList();
-    // 4.
-    SelectBaudItem();
-    // 5.
-    UpdateFactoryControls();
-    // 6.
-    userSet_->setCurrentIndex(1);
-    OnUserSetChange(userSet_->currentIndex());
+    // 2. to 6.
+    session_.Initialize();
 }
 
 void CCommunicationDialog::ShowWindow() {
@@ -277,13 +253,25 @@ void CCommunicationDialog::ShowWindow() {
     raise();
 }
 
-void CCommunicationDialog::UpdateFactoryControls() {
-    const bool factory = core_.factoryMode.IsOn();
+void CCommunicationDialog::UpdateFactoryControls() { session_.FactoryModeChanged(); }
+
+void CCommunicationDialog::Refresh() {
+    const bool factory = session_.BaudShown();
     baudLabel_->setEnabled(factory);
     baud_->setEnabled(factory);
     baudLabel_->setVisible(factory);
     baud_->setVisible(factory);
-    OnUserSetChange(userSet_->currentIndex());
+    store_->setEnabled(session_.StoreEnabled());
+    // Until the window is created the lists keep the template's entries.
+    if (!created_) return;
+    const QSignalBlocker categoryBlocker(category_);
+    const QSignalBlocker baudBlocker(baud_);
+    const QSignalBlocker userSetBlocker(userSet_);
+    category_->setCurrentIndex(session_.Category());
+    baud_->setCurrentIndex(session_.BaudIndex());
+    userSet_->setCurrentIndex(session_.UserSet());
+    ShowPortList();
+    ShowPortDevice();
 }
 
 void CCommunicationDialog::OnOnlineStatusChanged(bool online) {
@@ -299,7 +287,9 @@ void CCommunicationDialog::SetStripPicture(int pictureId) {
                                                    : QStringLiteral("Camera offline"));
 }
 
-void CCommunicationDialog::AppendMessage(const std::string& text) { messageLog_.Append(text); }
+void CCommunicationDialog::AppendMessage(const std::string& text) {
+    session_.Messages().Append(text);
+}
 
 void CCommunicationDialog::OnMessageAppended(const std::string& entry) {
     QScrollBar* bar = messages_->verticalScrollBar();
@@ -318,151 +308,44 @@ QStringList CCommunicationDialog::Messages() const {
     return lines;
 }
 
-void CCommunicationDialog::FillPortList() {
-    SerialChannel& channel = core_.channel;
+void CCommunicationDialog::ShowPortList() {
+    const std::vector<CommunicationPort>& ports = session_.Ports();
     const QSignalBlocker blocker(port_);
-    port_->clear();
-    const int count = channel.PortCount();
-    for (int i = 0; i < count; ++i) port_->addItem(QString::fromStdString(channel.PortName(i)));
-    int index = channel.CurrentPortIndex();
-    // With no port at all there is nothing to open: a second failure message would say no more.
-    if ((index < 0 || index >= count) && count > 0) {
-        channel.SelectPort(0);
-        index = 0;
+    bool same = port_->count() == static_cast<int>(ports.size());
+    for (int i = 0; same && i < port_->count(); ++i)
+        same = port_->itemText(i) == QString::fromStdString(ports[i].name);
+    if (!same) {
+        port_->clear();
+        for (const CommunicationPort& port : ports)
+            port_->addItem(QString::fromStdString(port.name));
     }
-    port_->setCurrentIndex(index < count ? index : -1);
-    ShowPortDevice();
+    port_->setCurrentIndex(session_.PortSelection());
 }
 
 void CCommunicationDialog::ShowPortDevice() {
-    SerialChannel& channel = core_.channel;
-    if (channel.Mode() != kModeCom) {
-        portDevice_->hide();
-        return;
-    }
-    const int index = port_->currentIndex();
-    const std::string device = index >= 0 ? channel.PortDevice(index) : std::string();
-    QString text;
-    if (!channel.DeviceOverride().empty()) {
-        text = QStringLiteral("Device: %1 (every COM name)").arg(QString::fromStdString(device));
-        portDevice_->setToolTip(
-            QStringLiteral("The device was given on the command line; every COM name opens it."));
-    } else if (device.empty()) {
-        text = QStringLiteral("Device: none");
-        portDevice_->setToolTip(QStringLiteral(
-            "No serial device is mapped to this name or present; map one in the settings file."));
-    } else {
-        text = QStringLiteral("Device: %1").arg(QString::fromStdString(device));
-        portDevice_->setToolTip(QString());
-    }
-    portDevice_->setText(text);
-    portDevice_->show();
+    const PortDeviceLine line = session_.DeviceLine();
+    portDevice_->setVisible(line.shown);
+    portDevice_->setText(QString::fromStdString(line.text));
+    portDevice_->setToolTip(QString::fromStdString(line.tip));
 }
 
-void CCommunicationDialog::SelectBaudItem() {
-    const QSignalBlocker blocker(baud_);
-    baud_->setCurrentIndex(SerialChannel::RateToBaudIndex(core_.channel.BaudRate()));
-}
+void CCommunicationDialog::OnCategoryChange(int index) { session_.ChooseCategory(index); }
 
-void CCommunicationDialog::MarkConnected() {
-    MainWindowState& state = window_.State();
-    state.connected = true;
-    state.changedDuringStartUp = true;
-}
+void CCommunicationDialog::OnPortChange(int index) { session_.ChoosePort(index); }
 
-void CCommunicationDialog::IdentifyAndReload() {
-    if (!core_.identity.IdentifyModel()) return;
-    window_.Reloader().ReloadAll();
-    window_.Reloader().ReconnectRefresh();
-}
+void CCommunicationDialog::OnBaudChange(int index) { session_.ChooseBaud(index); }
 
-void CCommunicationDialog::OnCategoryChange(int index) {
-    if (core_.channel.SelectMode(index))
-        MarkConnected();
-    else
-        core_.Sink().Show(kFailedToInitialize, "", MsgIcon::Warning);
-    window_.ApplyControlMode();
-    {
-        const QSignalBlocker blocker(category_);
-        category_->setCurrentIndex(core_.channel.Mode());
-    }
-    FillPortList();
-    IdentifyAndReload();
-}
+void CCommunicationDialog::OnUserSetChange(int index) { session_.ChooseUserSet(index); }
 
-void CCommunicationDialog::OnPortChange(int index) {
-    if (core_.channel.SelectPort(index))
-        MarkConnected();
-    else
-        core_.Sink().Show(kFailedComPort, "", MsgIcon::Warning);
-    ShowPortDevice();
-    window_.ApplyControlMode();
-    IdentifyAndReload();
-}
+void CCommunicationDialog::OnLoad() { session_.LoadUserSet(); }
 
-void CCommunicationDialog::OnBaudChange(int index) {
-    // The channel reports its own failures; the switch goes on either way.
-    core_.channel.SelectBaudRate(SerialChannel::BaudIndexToRate(index));
-    IdentifyAndReload();
-}
+void CCommunicationDialog::OnStore() { session_.StoreUserSet(); }
 
-void CCommunicationDialog::OnUserSetChange(int index) { store_->setEnabled(index > 0); }
+void CCommunicationDialog::OnAuto() { session_.AutoSearch(); }
 
-void CCommunicationDialog::OnLoad() {
-    const int set = userSet_->currentIndex();
-    if (set < 0) return;
-    if (!core_.command.SetValue(CommandTable::kLD, set, kLoadTimeoutMs)) return;
-    window_.Reloader().ReloadAll();
-    window_.Reloader().ReconnectRefresh();
-}
+void CCommunicationDialog::OnSaveMessages() { session_.SaveMessages(*chooser_); }
 
-void CCommunicationDialog::OnStore() {
-    const int set = userSet_->currentIndex();
-    // "Default" cannot be stored to (the button is disabled for it).
-    if (set <= 0) return;
-    CProgressBarDialog& progress = window_.Progress();
-    progress.Open(progressOwner_, kStoreProgressText);
-    if (core_.command.SetValue(CommandTable::kSA, set, kStoreTimeoutMs))
-        core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
-    progress.Close();
-}
-
-void CCommunicationDialog::OnAuto() {
-    SerialChannel& channel = core_.channel;
-    // Only the ports the list offers: a Camera Link mode has fewer than 32, and opening one
-    // beyond them can only fail.
-    const int count = std::min(kAutoSearchPorts, port_->count());
-    int found = -1;
-    for (int i = 0; i < count; ++i) {
-        // A failed open has shown its own message.
-        if (!channel.SelectPort(i)) continue;
-        if (core_.identity.IdentifyModel()) {
-            found = i;
-            break;
-        }
-    }
-    if (found < 0) {
-        core_.Sink().Show(kNoAnswer, kNoAnswerCaption, MsgIcon::Warning);
-        core_.notifier.SetOffline();
-        // The channel stays on the last port tried; the list says so.
-        const int index = channel.CurrentPortIndex();
-        port_->setCurrentIndex(index >= 0 && index < port_->count() ? index : -1);
-        ShowPortDevice();
-        return;
-    }
-    core_.notifier.SetOnline();
-    port_->setCurrentIndex(found);
-    ShowPortDevice();
-    MarkConnected();
-    window_.Reloader().ReloadAll();
-    window_.Reloader().ReconnectRefresh();
-}
-
-void CCommunicationDialog::OnSaveMessages() {
-    messageLog_.Save(*chooser_, core_.settings, core_.Sink());
-}
-
-void CCommunicationDialog::OnClear() { messageLog_.Clear(); }
+void CCommunicationDialog::OnClear() { session_.ClearMessages(); }
 
 void CCommunicationDialog::OnWriteCameraFile() {
     if (files_)

@@ -1,7 +1,9 @@
 #pragma once
-// The communication dialog: how the camera is reached (category, port, baud rate), whether it
-// answers, the automatic port search, the user sets, the camera set-up file buttons and the
-// message list of all traffic. One modeless window for the whole run; closing it only hides it.
+// The communication dialog's window: how the camera is reached (category, port, baud rate),
+// whether it answers, the automatic port search, the user sets, the camera set-up file buttons
+// and the message list of all traffic. One modeless window for the whole run; closing it only
+// hides it. What the choices and buttons do lives in CommunicationSession; this class shows its
+// state and forwards the clicks.
 //
 // Lifetime: construct it after the main window (its construction makes the crash fallback to
 // the COM port, so before the channel is first opened) and destroy it before the main window.
@@ -12,6 +14,7 @@
 
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
+#include "dialogs/CommunicationSession.h"
 #include "dialogs/MessageLog.h"
 #include "gui/CommunicationDialogLink.h"
 #include "gui/WidgetProgressOwner.h"
@@ -60,10 +63,7 @@ public:
         kPortDeviceId = 1005 + 100000,
     };
     static constexpr int kMaxMessages = static_cast<int>(MessageLog::kMaxEntries);
-    static constexpr int kLoadTimeoutMs = 10000;
-    static constexpr int kStoreTimeoutMs = 40000;
-    static constexpr int kAutoSearchPorts = 32;
-    static constexpr const char* kStoreProgressText = "Now, Storing camera data.";
+    static constexpr const char* kStoreProgressText = CommunicationSession::kStoreProgressText;
 
     // files: the set-up file buttons go there; null sends them through the main window's File
     // menu. chooser: the save dialog of the message list; null uses the Qt file dialog (else it
@@ -104,6 +104,7 @@ public:
     void OnWriteCameraFile();
     void OnReadCameraFile();
 
+    CommunicationSession& Session() { return session_; }
     // A control by its id, or nullptr.
     QWidget* Control(int ctrlId) const;
     int LinePicture() const { return linePicture_; }
@@ -111,14 +112,10 @@ public:
 
 private:
     void BuildControls();
-    // Empties the port list and fills it from the channel; an out-of-range choice becomes 0.
-    void FillPortList();
+    // Shows the session's state; the widgets' own signals are held meanwhile.
+    void Refresh();
+    void ShowPortList();
     void ShowPortDevice();
-    void SelectBaudItem();
-    // The main window counts as connected (also when the start-up is still running).
-    void MarkConnected();
-    // After every switch: identify the camera and, when it answers, read everything again.
-    void IdentifyAndReload();
 
     CZadiZavuDlg& window_;
     Core& core_;
@@ -126,8 +123,8 @@ private:
     std::unique_ptr<FileChooser> ownChooser_;
     FileChooser* chooser_;
     WidgetProgressOwner progressOwner_;
+    CommunicationSession session_;
     TrafficLogHub* traffic_ = nullptr;
-    MessageLog messageLog_;
     bool created_ = false;
     bool registered_ = false;
     int linePicture_ = 0;

@@ -1,11 +1,11 @@
 #include "gui/CommunicationDialogStandIn.h"
 
+#include "dialogs/CommunicationSession.h"
+
 namespace zz {
 
 CommunicationDialogStandIn::CommunicationDialogStandIn(Core& core) {
-    // A crash may have left a Camera Link mode whose library hangs or is gone: start on the COM
-    // port, before anything opens the channel.
-    if (!core.settings.PreviousRunEndedNormally()) core.channel.SetModeOnly(kModeCom);
+    CommunicationSession::FallBackAfterCrash(core);
 }
 
 }  // namespace zz

@@ -17,38 +17,17 @@
 #include <vector>
 
 #include "GuiWorld.h"
-#include "gui/CameraFileActions.h"
 #include "gui/CCommunicationDialog.h"
+#include "gui/CameraFileActions.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
+#include "support/ScopedEnv.h"
 
 namespace zz::test {
 
 using CommQueuedChooser = QueuedFileChooser;
 
-// Sets an environment variable for the life of the object (nullptr unsets it).
-class CommScopedEnv {
-public:
-    CommScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CommScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    CommScopedEnv(const CommScopedEnv&) = delete;
-    CommScopedEnv& operator=(const CommScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using CommScopedEnv = ScopedEnv;
 
 // The build's simulated Camera Link libraries: under ZADIZAVU_BUILD_DIR when it is set, else
 // two folders above this test program (build/<name>/tests/gui).

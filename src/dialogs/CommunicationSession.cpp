@@ -1,0 +1,197 @@
+#include "dialogs/CommunicationSession.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "command/CommandTable.h"
+#include "transport/SerialChannel.h"
+
+namespace zz {
+
+void CommunicationSession::FallBackAfterCrash(Core& core) {
+    if (!core.settings.PreviousRunEndedNormally()) core.channel.SetModeOnly(kModeCom);
+}
+
+CommunicationSession::CommunicationSession(Core& core, MainWindowState& state,
+                                           SettingsReloader& reloader, CProgressBarDialog& progress,
+                                           ProgressOwner& progressOwner)
+    : core_(core),
+      state_(state),
+      reloader_(reloader),
+      progress_(progress),
+      progressOwner_(progressOwner) {
+    FallBackAfterCrash(core_);
+    category_ = core_.channel.Mode();
+    baudIndex_ = SerialChannel::RateToBaudIndex(core_.channel.BaudRate());
+}
+
+void CommunicationSession::Initialize() {
+    category_ = core_.channel.Mode();
+    FillPortList();
+    baudIndex_ = SerialChannel::RateToBaudIndex(core_.channel.BaudRate());
+    userSet_ = kInitialUserSet;
+    Changed();
+}
+
+void CommunicationSession::Changed() {
+    if (changed_) changed_();
+}
+
+bool CommunicationSession::BaudShown() const { return core_.factoryMode.IsOn(); }
+
+void CommunicationSession::FillPortList() {
+    SerialChannel& channel = core_.channel;
+    ports_.clear();
+    const int count = channel.PortCount();
+    ports_.resize(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) ports_[i].name = channel.PortName(i);
+    FindDevices();
+    int index = channel.CurrentPortIndex();
+    // With no port at all there is nothing to open: a second failure message would say no more.
+    if ((index < 0 || index >= count) && count > 0) {
+        channel.SelectPort(0);
+        index = 0;
+    }
+    portSelection_ = index < count ? index : -1;
+}
+
+void CommunicationSession::FindDevices() {
+    if (core_.channel.Mode() != kModeCom) return;
+    for (size_t i = 0; i < ports_.size(); ++i) {
+        CommunicationPort& port = ports_[i];
+        port.device = core_.channel.PortDevice(static_cast<int>(i));
+        std::error_code ec;
+        port.present = !port.device.empty() && std::filesystem::exists(port.device, ec);
+    }
+}
+
+void CommunicationSession::SyncPortSelection() {
+    const int index = core_.channel.CurrentPortIndex();
+    portSelection_ = index >= 0 && index < static_cast<int>(ports_.size()) ? index : -1;
+}
+
+PortDeviceLine CommunicationSession::DeviceLine() const {
+    PortDeviceLine line;
+    if (core_.channel.Mode() != kModeCom) return line;
+    line.shown = true;
+    const bool chosen = portSelection_ >= 0 && portSelection_ < static_cast<int>(ports_.size());
+    const std::string device = chosen ? core_.channel.PortDevice(portSelection_) : std::string();
+    if (!core_.channel.DeviceOverride().empty()) {
+        line.text = "Device: " + device + " (every COM name)";
+        line.tip = "The device was given on the command line; every COM name opens it.";
+    } else if (device.empty()) {
+        line.text = "Device: none";
+        line.tip =
+            "No serial device is mapped to this name or present; map one in the settings file.";
+    } else {
+        line.text = "Device: " + device;
+    }
+    return line;
+}
+
+void CommunicationSession::MarkConnected() {
+    state_.connected = true;
+    state_.changedDuringStartUp = true;
+}
+
+void CommunicationSession::ApplyControlMode() {
+    if (applyControlMode_) applyControlMode_();
+}
+
+void CommunicationSession::Reload() {
+    reloader_.ReloadAll();
+    reloader_.ReconnectRefresh();
+}
+
+void CommunicationSession::IdentifyAndReload() {
+    if (core_.identity.IdentifyModel()) Reload();
+}
+
+void CommunicationSession::ChooseCategory(int mode) {
+    if (core_.channel.SelectMode(mode))
+        MarkConnected();
+    else
+        core_.Sink().Show(kFailedToInitialize, "", MsgIcon::Warning);
+    ApplyControlMode();
+    category_ = core_.channel.Mode();
+    FillPortList();
+    Changed();
+    IdentifyAndReload();
+}
+
+void CommunicationSession::ChoosePort(int index) {
+    if (core_.channel.SelectPort(index))
+        MarkConnected();
+    else
+        core_.Sink().Show(kFailedComPort, "", MsgIcon::Warning);
+    portSelection_ = index;
+    FindDevices();  // the settings may map the names anew at any time
+    Changed();
+    ApplyControlMode();
+    IdentifyAndReload();
+}
+
+void CommunicationSession::ChooseBaud(int index) {
+    // The channel reports its own failures; the switch goes on either way.
+    core_.channel.SelectBaudRate(SerialChannel::BaudIndexToRate(index));
+    baudIndex_ = index;
+    Changed();
+    IdentifyAndReload();
+}
+
+void CommunicationSession::ChooseUserSet(int index) {
+    userSet_ = index;
+    Changed();
+}
+
+bool CommunicationSession::LoadUserSet() {
+    if (userSet_ < 0) return false;
+    if (!core_.command.SetValue(CommandTable::kLD, userSet_, kLoadTimeoutMs)) return false;
+    Reload();
+    return true;
+}
+
+bool CommunicationSession::StoreUserSet() {
+    if (!StoreEnabled()) return false;
+    progress_.Open(progressOwner_, kStoreProgressText);
+    const bool stored = core_.command.SetValue(CommandTable::kSA, userSet_, kStoreTimeoutMs);
+    if (stored) core_.Sink().Show(kStoreCompleted, "", MsgIcon::Information);
+    progress_.Close();
+    return stored;
+}
+
+bool CommunicationSession::AutoSearch() {
+    SerialChannel& channel = core_.channel;
+    // Only the ports the list offers: a Camera Link mode has fewer than 32, and opening one
+    // beyond them can only fail.
+    const int count = std::min(kAutoSearchPorts, static_cast<int>(ports_.size()));
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        // A failed open has shown its own message.
+        if (!channel.SelectPort(i)) continue;
+        if (core_.identity.IdentifyModel()) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        core_.Sink().Show(kNoAnswer, kNoAnswerCaption, MsgIcon::Warning);
+        core_.notifier.SetOffline();
+        // The channel stays on the last port tried; the list says so.
+        SyncPortSelection();
+        Changed();
+        return false;
+    }
+    core_.notifier.SetOnline();
+    portSelection_ = found;
+    Changed();
+    MarkConnected();
+    Reload();
+    return true;
+}
+
+bool CommunicationSession::SaveMessages(FileChooser& chooser) {
+    return messages_.Save(chooser, core_.settings, core_.Sink());
+}
+
+}  // namespace zz
