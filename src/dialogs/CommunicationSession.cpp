@@ -8,6 +8,39 @@
 
 namespace zz {
 
+namespace {
+
+constexpr const char* kSkippedNotice = "Auto: no device behind ";
+
+// "Auto: no device behind COM1, COM2, COM4, COM6-COM32": runs of neighbours are shortened, as
+// the usual case is one or two devices among 32 names.
+std::string SkippedNotice(const std::vector<CommunicationPort>& ports,
+                          const std::vector<int>& skipped) {
+    std::string names;
+    for (size_t k = 0; k < skipped.size();) {
+        size_t end = k;
+        while (end + 1 < skipped.size() && skipped[end + 1] == skipped[end] + 1) ++end;
+        if (!names.empty()) names += ", ";
+        names += ports[skipped[k]].name;
+        if (end > k) names += (end == k + 1 ? ", " : "-") + ports[skipped[end]].name;
+        k = end + 1;
+    }
+    return kSkippedNotice + names + " (not searched)";
+}
+
+// "Failed to initialize!" with where the library was looked for and how to look elsewhere.
+std::string CameraLinkFailure(const SettingsStore& settings, int mode) {
+    const std::string library = mode == kModeCl2000   ? std::string("clser*.so or libclser*.so")
+                                : mode == kModeCl2001 ? settings.CameraLink2001Library()
+                                                      : settings.CameraLink11Library();
+    return std::string(CommunicationSession::kFailedToInitialize) + "\nLooked for " + library +
+           " in " + settings.CameraLinkFolder() + ".\nThe setting \"" +
+           SettingsStore::kCameraLinkFolderName + "\" (or $" + SettingsStore::kCameraLinkFolderEnv +
+           ") names that folder.";
+}
+
+}  // namespace
+
 void CommunicationSession::FallBackAfterCrash(Core& core) {
     if (!core.settings.PreviousRunEndedNormally()) core.channel.SetModeOnly(kModeCom);
 }
@@ -110,8 +143,11 @@ void CommunicationSession::IdentifyAndReload() {
 void CommunicationSession::ChooseCategory(int mode) {
     if (core_.channel.SelectMode(mode))
         MarkConnected();
-    else
+    else if (mode == kModeCom)
         core_.Sink().Show(kFailedToInitialize, "", MsgIcon::Warning);
+    else
+        // Where the tool looked, and how to make it look elsewhere.
+        core_.Sink().Show(CameraLinkFailure(core_.settings, mode), "", MsgIcon::Warning);
     ApplyControlMode();
     category_ = core_.channel.Mode();
     FillPortList();
@@ -165,9 +201,19 @@ bool CommunicationSession::AutoSearch() {
     // Only the ports the list offers: a Camera Link mode has fewer than 32, and opening one
     // beyond them can only fail.
     const int count = std::min(kAutoSearchPorts, static_cast<int>(ports_.size()));
+    // On Linux a COM name without a device is no port at all (a Windows port that exists may
+    // still fail to open): only names with a device are searched, and the list says which
+    // were not, instead of a failure box for each.
+    FindDevices();
+    std::vector<int> skipped;
+    for (int i = 0; i < count; ++i)
+        if (!ports_[i].present) skipped.push_back(i);
+    if (!skipped.empty()) messages_.Append(SkippedNotice(ports_, skipped));
+
     int found = -1;
     for (int i = 0; i < count; ++i) {
-        // A failed open has shown its own message.
+        if (!ports_[i].present) continue;
+        // A device that fails to open has shown its own message.
         if (!channel.SelectPort(i)) continue;
         if (core_.identity.IdentifyModel()) {
             found = i;

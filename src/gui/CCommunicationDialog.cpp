@@ -319,6 +319,23 @@ void CCommunicationDialog::ShowPortList() {
         for (const CommunicationPort& port : ports)
             port_->addItem(QString::fromStdString(port.name));
     }
+    // COM names without a device are no ports on Linux: muted, and their tip says so.
+    const bool com = session_.Category() == kModeCom;
+    const QBrush muted = port_->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < port_->count() && i < static_cast<int>(ports.size()); ++i) {
+        const CommunicationPort& port = ports[i];
+        QString tip;
+        if (com && port.present)
+            tip = QStringLiteral("Device: %1").arg(QString::fromStdString(port.device));
+        else if (com && port.device.empty())
+            tip = QStringLiteral("No device");
+        else if (com)
+            tip = QStringLiteral("No device (%1 does not exist)")
+                      .arg(QString::fromStdString(port.device));
+        port_->setItemData(i, tip.isEmpty() ? QVariant() : QVariant(tip), Qt::ToolTipRole);
+        port_->setItemData(i, com && !port.present ? QVariant(muted) : QVariant(),
+                           Qt::ForegroundRole);
+    }
     port_->setCurrentIndex(session_.PortSelection());
 }
 

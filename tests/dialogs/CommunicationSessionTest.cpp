@@ -2,6 +2,7 @@
 // pseudo-terminal and the simulated Camera Link libraries: switching, the automatic port search,
 // the user sets, the message list and its save, the start after a crash.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,27 @@ public:
         if (log) log->Append(line);
     }
     MessageLog* log = nullptr;
+};
+
+// A pseudo-terminal nobody answers on: a device that opens and stays silent.
+class SilentLine {
+public:
+    SilentLine() {
+        char name[128] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) == 0) path_ = name;
+    }
+    ~SilentLine() {
+        if (slave_ >= 0) ::close(slave_);
+        if (master_ >= 0) ::close(master_);
+    }
+    SilentLine(const SilentLine&) = delete;
+    SilentLine& operator=(const SilentLine&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
 };
 
 std::string ReadAll(const fs::path& path) {
@@ -107,6 +130,16 @@ protected:
     int Count(const std::string& line) const {
         const auto& entries = session->Messages().Entries();
         return static_cast<int>(std::count(entries.begin(), entries.end(), line));
+    }
+    // Maps every COM name: the given numbers to their devices, the rest to paths where nothing is.
+    void MapComNames(const std::map<int, std::string>& devices) {
+        core->channel.SetDeviceOverride("");
+        for (int n = 1; n <= 32; ++n) {
+            const auto it = devices.find(n);
+            const std::string device =
+                it != devices.end() ? it->second : (dir / ("none" + std::to_string(n))).string();
+            core->settings.SetComDevice("COM" + std::to_string(n), device);
+        }
     }
     bool ReadAgain() const { return Count("FGA?") > 0; }
     std::vector<std::string> PortNames() const {
@@ -193,6 +226,49 @@ TEST_F(CommunicationSessionTest, AutoSearchWithoutAnAnswerWarnsAndStaysOnTheLast
     EXPECT_FALSE(ReadAgain());
 }
 
+TEST_F(CommunicationSessionTest, AutoSearchesOnlyTheComNamesWithADevice) {
+    StartOnCamera(1);
+    SilentLine silent;
+    ASSERT_FALSE(silent.Path().empty());
+    MapComNames({{3, silent.Path()}, {5, camera->DevicePath()}});
+    sink.Clear();
+    session->ClearMessages();
+
+    EXPECT_TRUE(session->AutoSearch());
+    EXPECT_TRUE(sink.messages.empty()) << "no box for the names without a device";
+    EXPECT_EQ(session->PortSelection(), 4);
+    EXPECT_EQ(core->channel.CurrentPortIndex(), 4);
+    EXPECT_TRUE(core->notifier.IsOnline());
+    EXPECT_EQ(core->identity.Model(), kModel240);
+    const auto& entries = session->Messages().Entries();
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ(entries[0], "Auto: no device behind COM1, COM2, COM4, COM6-COM32 (not searched)");
+    EXPECT_EQ(entries[1], "MD?") << "COM3 asked";
+    EXPECT_EQ(entries[2], "MD?") << "COM5 asked";
+    EXPECT_NE(entries[3], "MD?") << "COM5 answered";
+    EXPECT_TRUE(ReadAgain());
+    // The list marks which names have a device.
+    ASSERT_EQ(session->Ports().size(), 32u);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(session->Ports()[i].present, i == 2 || i == 4) << i;
+    EXPECT_EQ(session->Ports()[4].device, camera->DevicePath());
+}
+
+TEST_F(CommunicationSessionTest, AutoShowsABoxOnlyForADeviceThatFailsToOpen) {
+    StartOnCamera();
+    const fs::path notATerminal = dir / "not-a-terminal";
+    std::ofstream(notATerminal) << "";
+    MapComNames({{1, notATerminal.string()}, {2, camera->DevicePath()}});
+    sink.Clear();
+    session->ClearMessages();
+    EXPECT_TRUE(session->AutoSearch());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text.rfind("Failed to initialize COM1 port!", 0), 0u)
+        << sink.messages[0].text;
+    EXPECT_EQ(session->PortSelection(), 1);
+    EXPECT_EQ(session->Messages().Entries().front(),
+              "Auto: no device behind COM3-COM32 (not searched)");
+}
+
 TEST_F(CommunicationSessionTest, AFailedSwitchWarnsLeavesTheWindowUnconnectedAndIsNotRead) {
     struct Case {
         const char* what;
@@ -220,7 +296,12 @@ TEST_F(CommunicationSessionTest, AFailedSwitchWarnsLeavesTheWindowUnconnectedAnd
     // A Camera Link category without its library: its empty list, nothing chosen.
     sink.Clear();
     session->ChooseCategory(kModeCl2000);
-    EXPECT_EQ(Shown(S::kFailedToInitialize), 1);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              std::string(S::kFailedToInitialize) + "\nLooked for clser*.so or libclser*.so in " +
+                  empty.string() +
+                  ".\nThe setting \"Camera Link Library Folder\" (or $ZADIZAVU_CL_DIR) names "
+                  "that folder.");
     EXPECT_EQ(session->Category(), kModeCl2000);
     EXPECT_TRUE(session->Ports().empty());
     EXPECT_EQ(session->PortSelection(), -1);

@@ -130,6 +130,13 @@ TEST_F(CommunicationSwitch, ComPortsOpenTheMappedDeviceAndAFailedOneIsReported) 
     EXPECT_TRUE(w.DeviceText().contains(QString::fromStdString(camera.DevicePath())))
         << w.DeviceText().toStdString();
     EXPECT_EQ(core().settings.ComDevice("COM4"), camera.DevicePath());
+    // The list marks which names have a device.
+    QComboBox* list = w.List(D::kPortId);
+    EXPECT_EQ(list->itemData(3, Qt::ToolTipRole).toString(),
+              QStringLiteral("Device: %1").arg(QString::fromStdString(camera.DevicePath())));
+    EXPECT_TRUE(list->itemData(2, Qt::ToolTipRole).toString().startsWith("No device"));
+    EXPECT_TRUE(list->itemData(2, Qt::ForegroundRole).isValid()) << "shown muted";
+    EXPECT_FALSE(list->itemData(3, Qt::ForegroundRole).isValid());
 }
 
 TEST_F(CommunicationSwitch, ACategoryWithoutLibrariesWarnsOnceAndLeavesAnEmptyPortList) {
@@ -139,7 +146,12 @@ TEST_F(CommunicationSwitch, ACategoryWithoutLibrariesWarnsOnceAndLeavesAnEmptyPo
     state().connected = false;
     w.world.sink.Clear();
     w.Choose(D::kCategoryId, kModeCl2000);
-    EXPECT_EQ(w.world.CountMessages("Failed to initialize!"), 1);
+    // Where the tool looked and the setting that changes it.
+    ASSERT_EQ(w.world.sink.messages.size(), 1u);
+    const std::string& text = w.world.sink.messages[0].text;
+    EXPECT_EQ(text.rfind("Failed to initialize!\n", 0), 0u) << text;
+    EXPECT_NE(text.find(empty.path().toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Camera Link Library Folder\""), std::string::npos) << text;
     EXPECT_EQ(core().channel.Mode(), kModeCl2000);
     EXPECT_TRUE(w.Entries(D::kPortId).isEmpty());
     EXPECT_FALSE(state().connected);
