@@ -4,6 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
+#include "resources/ControlClassName.h"
 #include "resources/Inventory.h"
 
 namespace zz::cli {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "resources/ControlClassName.h"
+
 namespace zz {
 
 namespace {

@@ -21,9 +21,6 @@ enum class ControlClass {
     Label,    // static text; the model keeps one for every labelId so the logic can enable it
 };
 
-// The class as the command-line tool prints it: "edit", "spinner", "list", "check", ...
-const char* ControlClassName(ControlClass cls);
-
 struct ListEntrySpec {
     std::string text;
     int itemData = 0;  // camera value; 0 when the template sets none
