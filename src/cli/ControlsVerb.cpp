@@ -4,28 +4,12 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
+#include "resources/ControlClassName.h"
 #include "resources/Inventory.h"
 
 namespace zz::cli {
 
 namespace {
-
-const char* ClassName(ControlClass cls) {
-    switch (cls) {
-        case ControlClass::Edit: return "edit";
-        case ControlClass::Spinner: return "spinner";
-        case ControlClass::List: return "list";
-        case ControlClass::CheckBox: return "check";
-        case ControlClass::Radio: return "radio";
-        case ControlClass::PushButton: return "button";
-        case ControlClass::Text: return "text";
-        case ControlClass::ListBox: return "listbox";
-        case ControlClass::Tab: return "tab";
-        case ControlClass::Bitmap: return "bitmap";
-        case ControlClass::Label: return "label";
-    }
-    return "other";
-}
 
 std::string Notes(const ControlSpec& control) {
     std::string notes;
@@ -52,8 +36,9 @@ int RunControls(CliContext& ctx, const std::vector<std::string>& args) {
             for (const ListEntrySpec& entry : control.entries) {
                 entries += (entries.empty() ? "" : "|") + entry.text;
             }
-            ctx.Out() << page.dialogId << '\t' << control.id << '\t' << ClassName(control.cls)
-                      << '\t' << control.label << '\t' << entries << '\t' << Notes(control) << '\n';
+            ctx.Out() << page.dialogId << '\t' << control.id << '\t'
+                      << ControlClassName(control.cls) << '\t' << control.label << '\t' << entries
+                      << '\t' << Notes(control) << '\n';
         }
     }
     return kExitOk;

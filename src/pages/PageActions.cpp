@@ -3,6 +3,8 @@
 #include <cctype>
 #include <vector>
 
+#include "resources/ControlClassName.h"
+
 namespace zz {
 
 namespace {
@@ -20,23 +22,6 @@ bool ParseId(const std::string& text, int& value) {
     }
     value = std::stoi(text);
     return true;
-}
-
-const char* ClassName(ControlClass cls) {
-    switch (cls) {
-        case ControlClass::Edit: return "edit";
-        case ControlClass::Spinner: return "spinner";
-        case ControlClass::List: return "list";
-        case ControlClass::CheckBox: return "check";
-        case ControlClass::Radio: return "radio";
-        case ControlClass::PushButton: return "button";
-        case ControlClass::Text: return "text";
-        case ControlClass::ListBox: return "listbox";
-        case ControlClass::Tab: return "tab";
-        case ControlClass::Bitmap: return "bitmap";
-        case ControlClass::Label: return "label";
-    }
-    return "other";
 }
 
 bool IsClickable(ControlClass cls) {
@@ -160,7 +145,7 @@ bool PageActions::Spin(int ctrlId, int steps, std::string& error) {
 std::string PageActions::Describe(int ctrlId) const {
     const ControlState* control = model_.Find(ctrlId);
     if (control == nullptr) return std::to_string(ctrlId) + "\tnone";
-    std::string line = std::to_string(ctrlId) + "\t" + ClassName(control->cls);
+    std::string line = std::to_string(ctrlId) + "\t" + ControlClassName(control->cls);
     switch (control->cls) {
         case ControlClass::Spinner:
             line += "\tposition=" + std::to_string(control->position) +
