@@ -17,6 +17,7 @@ void EnableRuleOrder::Apply(PageLogic& logic) {
     trigger.ApplyTriggerModeRule();
     sequencer.ApplyGainRule();
     sequencer.ApplyResetRule();
+    logic.Processing().ApplyEnableRules();
     logic.Sequencer().ApplyModeExclusionRule();
     // The enable rules of the image processing, input and output, sequencer and colour pages
     // follow here, in this order, as they are built.
