@@ -98,7 +98,18 @@ CTabSheetDialog::CTabSheetDialog(const PageSpec& spec, int index, ModelViewBinde
         if (groups.empty() || groups.back().first != c.group) groups.push_back({c.group, {}});
         groups.back().second.push_back(&c);
     }
-    for (const auto& [caption, controls] : groups) boxes_.push_back(BuildGroup(caption, controls));
+    for (const auto& [caption, controls] : groups) {
+        QWidget* box = BuildGroup(caption, controls);
+        // A group whose every control the template hides is factory work the tool never
+        // offers: its widgets exist for the bindings, but no empty titled frame is shown.
+        const bool allHidden = std::all_of(controls.begin(), controls.end(),
+                                           [](const ControlSpec* c) { return c->hidden; });
+        if (allHidden) {
+            box->hide();  // stays a child of the page, outside every column
+        } else {
+            boxes_.push_back(box);
+        }
+    }
     Reflow(1340, 600);
 }
 

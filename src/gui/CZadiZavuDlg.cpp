@@ -14,23 +14,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
+#include "dialogs/FlashAreaWriter.h"
 #include "gui/AppResources.h"
 #include "gui/CAboutDialog.h"
 #include "gui/CCameraIdDialog.h"
 #include "gui/CParameterAreaSelectDialog.h"
-#include "gui/CUserIdDialog.h"
 #include "gui/CTabSheetDialog.h"
+#include "gui/CTerminalDialog.h"
+#include "gui/CUserIdDialog.h"
 #include "gui/CommunicationDialogStandIn.h"
+#include "gui/LutEditors.h"
 #include "gui/ModelViewBinder.h"
+#include "gui/ProgressWindow.h"
 #include "gui/QtBusyCursor.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
-#include "binding/SettingsReloader.h"
-#include "dialogs/FlashAreaWriter.h"
-#include "command/CommandTable.h"
-#include "gui/CTerminalDialog.h"
-#include "gui/LutEditors.h"
-#include "gui/ProgressWindow.h"
+#include "platform/ApplicationShellPort.h"
 #include "resources/Inventory.h"
 
 namespace zz {
@@ -56,6 +57,17 @@ ZzComboBox* ListOf(QWidget* widget) {
     return nullptr;
 }
 
+// The main window as the page logic's shell: closing after a camera reset skips the exit
+// question.
+class MainWindowShell : public QObject, public ApplicationShellPort {
+public:
+    explicit MainWindowShell(CZadiZavuDlg& window) : QObject(&window), window_(window) {}
+    void CloseWithoutAsking() override { window_.CloseWithoutAsking(); }
+
+private:
+    CZadiZavuDlg& window_;
+};
+
 }  // namespace
 
 CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
@@ -80,6 +92,9 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
                                                    *progress_, progressOwner_);
     pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);
+    // The camera reset ends the tool through the page logic's shell port; the port lives as a
+    // child of this window.
+    pageContext_.SetShell(*new MainWindowShell(*this));
     if (!hooks) hookSet_.Add(pageLogic_);
     busy_ = std::make_unique<QtBusyCursor>();
     core_.command.SetBusyIndicator(busy_.get());

@@ -1,6 +1,7 @@
 // The sequencer and multi-ROI page against the simulated camera: the indexed entry read and
 // write, the staged entry adjustments and fit checks, the entry binning change, the sequencer and
 // multi-ROI modes excluding each other, and what the model decides.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,19 @@ TEST_F(SequencerMultiRoiTest, SpinningTheIndexReadsTheNewEntry) {
     EXPECT_EQ(Control(kEntryIndex).text, "2");
     EXPECT_EQ(Sent(), EntryReads(2));
     EXPECT_EQ(Control(2783).text, "5");
+}
+
+TEST_F(SequencerMultiRoiTest, ReconnectionReadsEntryOne) {
+    Start(0, {"SQF1=6"});
+    Type(kEntryIndex, "9");
+    Model().SetRange(kEntryIndexSpin, 1, 32);
+    ClearSent();
+    Reloader().ReconnectRefresh();
+    const Lines sent = Sent();
+    const Lines entry = EntryReads(1);
+    EXPECT_NE(std::search(sent.begin(), sent.end(), entry.begin(), entry.end()), sent.end());
+    EXPECT_EQ(Control(kEntryIndexSpin).rangeMax, 128);
+    EXPECT_EQ(Control(2781).text, "6");
 }
 
 TEST_F(SequencerMultiRoiTest, NothingIsReadBeforeTheFirstConnection) {

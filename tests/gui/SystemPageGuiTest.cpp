@@ -1,0 +1,80 @@
+// The system page in the desktop tool: a successful camera reset ends the tool without the exit
+// question, a failed one keeps it running; the hidden factory groups show no empty frames.
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "GuiWorld.h"
+#include "gui/CTabSheetDialog.h"
+#include "sim/Fault.h"
+
+namespace zz::test {
+namespace {
+
+const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz Oded ?";
+constexpr int kCameraReset = 1014;
+
+class SystemPageGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.StartSimulated(0, 1);  // factory control mode: the system page has a tab
+        ASSERT_TRUE(world.window->isVisible());
+        world.sink.Clear();
+        world.camera->Camera().ClearTranscript();
+    }
+    QPushButton* Button(int id) {
+        return qobject_cast<QPushButton*>(world.window->ControlWidget(id));
+    }
+    CTabSheetDialog* SystemPage() {
+        for (CTabSheetDialog* page : world.window->Pages()) {
+            if (page->DialogId() == 107) return page;
+        }
+        return nullptr;
+    }
+    GuiWorld world;
+};
+
+TEST_F(SystemPageGui, SuccessfulCameraResetEndsTheToolWithoutAsking) {
+    QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
+    ASSERT_NE(Button(kCameraReset), nullptr);
+    Button(kCameraReset)->click();
+    EXPECT_TRUE(world.ReceivedLine("CRS00=1"));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(world.window->isVisible());
+    EXPECT_EQ(world.CountMessages(kExitQuestion), 0);
+}
+
+TEST_F(SystemPageGui, FailedCameraResetKeepsTheToolRunning) {
+    sim::Fault refuse;
+    refuse.kind = sim::FaultKind::kError;
+    refuse.mnemonic = "CRS00";
+    refuse.text = "ERR Busy";
+    world.camera->Camera().SetFault(refuse);
+    QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
+    Button(kCameraReset)->click();
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(world.window->isVisible());
+    EXPECT_EQ(world.CountMessages("Failed sending \"Camera Reset Command\"."), 1);
+    EXPECT_EQ(world.CountMessages(kExitQuestion), 0);
+}
+
+TEST_F(SystemPageGui, HiddenFactoryGroupsShowNoFrame) {
+    CTabSheetDialog* page = SystemPage();
+    ASSERT_NE(page, nullptr);
+    QStringList shown;
+    for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+        if (box->isVisibleTo(page)) shown << box->title();
+    }
+    for (const char* hidden : {"Camera Model", "Boot Area Set", "Temperature Factor",
+                               "Blemish White", "Blemish Black"}) {
+        EXPECT_FALSE(shown.contains(QString::fromLatin1(hidden))) << hidden;
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("DeviceSerialPort")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("XML Version")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("HightSpeedCom Mode")));  // disabled, not hidden
+}
+
+}  // namespace
+}  // namespace zz::test
