@@ -1,6 +1,7 @@
 // zadizavu-bench: the LUT editor's table-from-curve computation, round trips of the command
-// engine against the simulated camera on a pseudo-terminal, the read-all pass of a reload, and
-// the processor time of a wait on a silent camera. One figure per line, "name: value unit".
+// engine against the simulated camera on a pseudo-terminal, the read-all pass of a reload (bare
+// and through the main window), terminal-list appends, and the processor time of a wait on a
+// silent camera. One figure per line, "name: value unit".
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -17,6 +18,9 @@
 #include <vector>
 
 #include "LutBench.h"
+#ifdef ZADIZAVU_BENCH_GUI
+#include "GuiBench.h"
+#endif
 #include "ReloadBench.h"
 #include "command/Command.h"
 #include "command/CommandTable.h"
@@ -187,6 +191,12 @@ int main() {
         std::fprintf(stderr, "zadizavu-bench: the read-all pass could not run\n");
         return 1;
     }
+#ifdef ZADIZAVU_BENCH_GUI
+    if (!zz::bench::PrintGuiFigures(115200)) {
+        std::fprintf(stderr, "zadizavu-bench: the main window could not reach the camera\n");
+        return 1;
+    }
+#endif
 
     // A query to a camera that stays silent: the engine waits out the whole time-out.
     zz::sim::Fault silence;
