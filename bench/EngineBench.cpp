@@ -1,5 +1,6 @@
 // zadizavu-bench: the LUT editor's table-from-curve computation, round trips of the command
-// engine against the simulated camera on a pseudo-terminal, and the processor time of a wait on a
+// engine against the simulated camera on a pseudo-terminal, the read-all pass of a reload (bare
+// and through the main window), terminal-list appends, and the processor time of a wait on a
 // silent camera. One figure per line, "name: value unit".
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,10 @@
 #include <vector>
 
 #include "LutBench.h"
+#ifdef ZADIZAVU_BENCH_GUI
+#include "GuiBench.h"
+#endif
+#include "ReloadBench.h"
 #include "command/Command.h"
 #include "command/CommandTable.h"
 #include "command/OnlineStatusNotifier.h"
@@ -175,10 +180,23 @@ int main() {
             const double rawMedian = Percentile(raw, 50);
             Figure("plain_client", p.baud, "_median", rawMedian, "ms");
             Figure("plain_client", p.baud, "_median_ratio", rawMedian / limitMs, "x");
+            Figure("plain_client", p.baud, "_p99", Percentile(raw, 99), "ms");
+            Figure("plain_client", p.baud, "_p99_ratio", Percentile(raw, 99) / limitMs, "x");
             Figure("engine_over_plain_client", p.baud, "_median", median - rawMedian, "ms");
         }
     }
     b.port.Camera().SetBaudPace(0);
+
+    if (!zz::bench::PrintReadAllFigures(115200)) {
+        std::fprintf(stderr, "zadizavu-bench: the read-all pass could not run\n");
+        return 1;
+    }
+#ifdef ZADIZAVU_BENCH_GUI
+    if (!zz::bench::PrintGuiFigures(115200)) {
+        std::fprintf(stderr, "zadizavu-bench: the main window could not reach the camera\n");
+        return 1;
+    }
+#endif
 
     // A query to a camera that stays silent: the engine waits out the whole time-out.
     zz::sim::Fault silence;

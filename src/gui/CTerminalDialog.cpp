@@ -3,15 +3,14 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <algorithm>
 
+#include "binding/Core.h"
 #include "gui/AppResources.h"
 #include "gui/QtFileChooser.h"
-#include "binding/Core.h"
+#include "gui/TrafficList.h"
 
 namespace zz {
 
@@ -39,11 +38,9 @@ CTerminalDialog::CTerminalDialog(Core& core, QWidget* parent)
 
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("ctrl%1").arg(kCommandEditId));
-    list_ = new QListWidget(this);
+    list_ = new TrafficList(this);
     list_->setObjectName(QStringLiteral("ctrl%1").arg(kListId));
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setFocusPolicy(Qt::NoFocus);
-    list_->setUniformItemSizes(true);
     list_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // Tab order follows creation: the command line, then the buttons top to bottom.
     QPushButton* closeButton = AddButton(kCloseId, "Close");
@@ -154,15 +151,11 @@ void CTerminalDialog::SetStripPicture(int pictureId) {
 }
 
 void CTerminalDialog::OnEntryAppended(const std::string& entry) {
-    // Follow the newest line unless the user has scrolled back to read older ones.
-    QScrollBar* bar = list_->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
-    list_->addItem(QString::fromLatin1(entry));
-    if (atEnd) list_->scrollToBottom();
+    list_->Append(QString::fromLatin1(entry));
 }
 
-void CTerminalDialog::OnOldestDropped() { delete list_->takeItem(0); }
+void CTerminalDialog::OnOldestDropped() { list_->DropOldest(); }
 
-void CTerminalDialog::OnCleared() { list_->clear(); }
+void CTerminalDialog::OnCleared() { list_->Clear(); }
 
 }  // namespace zz

@@ -8,20 +8,20 @@
 #include <string>
 
 #include "binding/PageHooks.h"
-#include "dialogs/TerminalLog.h"
-#include "dialogs/TerminalSession.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
+#include "dialogs/TerminalLog.h"
+#include "dialogs/TerminalSession.h"
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 namespace zz {
 
 class Core;
 class QtFileChooser;
+class TrafficList;
 
 class CTerminalDialog : public QDialog,
                         public COnlineStatusUpdater,
@@ -74,7 +74,7 @@ public:
     TerminalLog& Log() { return log_; }
     TerminalSession& Session() { return session_; }
     QLineEdit* CommandEdit() const { return edit_; }
-    QListWidget* List() const { return list_; }
+    TrafficList* List() const { return list_; }
     QLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }
     QPushButton* Button(int ctrlId) const;
@@ -109,7 +109,7 @@ private:
     TerminalButtonHook buttonHook_;
 
     QLineEdit* edit_ = nullptr;
-    QListWidget* list_ = nullptr;
+    TrafficList* list_ = nullptr;
     QLabel* strip_ = nullptr;
     int stripPicture_ = kPictureOffline;
 };

@@ -72,7 +72,8 @@ void ProgressWindow::SetText(const std::string& text) {
 }
 
 void ProgressWindow::SetPosition(int percent) {
-    if (!bar_) return;
+    // The pass reports every row; a synchronous repaint is worth it only when the bar moves.
+    if (!bar_ || bar_->value() == percent) return;
     bar_->setValue(percent);
     bar_->repaint();
 }

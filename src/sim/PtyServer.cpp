@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -138,6 +139,9 @@ void PtyServer::SetHangUpHandler(std::function<void()> handler) {
 }
 
 void PtyServer::Run() {
+    // The default 50 us timer slack is more than half a byte time at 115200 bit/s: every paced
+    // sleep would end late and the simulator would run measurably slower than the wire.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::string pending;
     Clock::time_point inClock{};
     struct Line {

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -20,6 +20,7 @@
 
 #include "GuiWorld.h"
 #include "gui/CTerminalDialog.h"
+#include "gui/TrafficList.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 
@@ -43,12 +44,7 @@ protected:
         if (terminal) terminal->SetFileChooser(nullptr);
     }
 
-    QStringList Items() const {
-        QStringList items;
-        for (int i = 0; i < terminal->List()->count(); ++i)
-            items << terminal->List()->item(i)->text();
-        return items;
-    }
+    QStringList Items() const { return terminal->List()->Lines(); }
     // The item texts without their time stamps.
     QStringList Texts() const {
         QStringList texts;
@@ -112,7 +108,7 @@ TEST_F(TerminalDialog, TheSystemPageButtonShowsItAndCloseOrEscapeHideIt) {
     EXPECT_TRUE(terminal->isVisible());
 
     terminal->CommandEdit()->setText(QStringLiteral("PE?"));
-    const int count = terminal->List()->count();
+    const int count = terminal->List()->Count();
     terminal->Button(CTerminalDialog::kCloseId)->click();
     EXPECT_FALSE(terminal->isVisible());
 
@@ -122,7 +118,7 @@ TEST_F(TerminalDialog, TheSystemPageButtonShowsItAndCloseOrEscapeHideIt) {
     EXPECT_FALSE(terminal->isVisible());
     // Hiding keeps the command line and the list; the main window stays.
     EXPECT_EQ(terminal->CommandEdit()->text(), QStringLiteral("PE?"));
-    EXPECT_GE(terminal->List()->count(), count);
+    EXPECT_GE(terminal->List()->Count(), count);
     EXPECT_TRUE(world.window->isVisible());
     EXPECT_TRUE(world.sink.messages.empty());
 }
@@ -132,7 +128,7 @@ TEST_F(TerminalDialog, EnterSendsTheTypedLineAndTheListShowsItAndTheReply) {
     terminal->ShowWindow();
     world.camera->Camera().ClearTranscript();
     terminal->OnClear();
-    EXPECT_EQ(terminal->List()->count(), 0);
+    EXPECT_EQ(terminal->List()->Count(), 0);
 
     QTest::keyClicks(terminal->CommandEdit(), QStringLiteral("ga?"));
     QTest::keyClick(terminal->CommandEdit(), Qt::Key_Return);
@@ -196,10 +192,42 @@ TEST_F(TerminalDialog, SaveWritesTheListToAFileAndRemembersItsFolder) {
 
 TEST_F(TerminalDialog, ClearEmptiesTheList) {
     Start();
-    ASSERT_GT(terminal->List()->count(), 0);
+    ASSERT_GT(terminal->List()->Count(), 0);
     terminal->Button(CTerminalDialog::kClearId)->click();
-    EXPECT_EQ(terminal->List()->count(), 0);
+    EXPECT_EQ(terminal->List()->Count(), 0);
     EXPECT_EQ(terminal->Log().Size(), 0u);
+}
+
+TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBack) {
+    Start();
+    terminal->OnClear();
+    const int limit = static_cast<int>(TerminalLog::kMaxEntries);
+    for (int i = 0; i < limit + 5; ++i) terminal->AppendTerminalLine("line " + std::to_string(i));
+    // Read back at once, before the view has had an event-loop turn.
+    ASSERT_EQ(terminal->List()->Count(), limit);
+    EXPECT_EQ(terminal->List()->Line(0).mid(11), QStringLiteral("line 5"));
+    EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("line %1").arg(limit + 4));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminal->List()->model()->rowCount(), limit);
+    EXPECT_EQ(terminal->List()->model()->index(0, 0).data().toString().mid(11),
+              QStringLiteral("line 5"));
+
+    // Shown, it sits at the newest line and follows it.
+    terminal->ShowWindow();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = terminal->List()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    terminal->AppendTerminalLine("newest");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("newest"));
+
+    // Scrolled back, it stays where the user put it.
+    bar->setValue(0);
+    terminal->AppendTerminalLine("later");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(terminal->List()->Count(), limit);
 }
 
 TEST_F(TerminalDialog, ControlsFollowTheWindowSize) {

@@ -1,0 +1,109 @@
+#include "GuiBench.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "ReloadBench.h"
+#include "binding/Core.h"
+#include "binding/SettingsReloader.h"
+#include "dialogs/TerminalLog.h"
+#include "gui/CCommunicationDialog.h"
+#include "gui/CTerminalDialog.h"
+#include "gui/CZadiZavuDlg.h"
+#include "gui/CameraFileActions.h"
+#include "gui/QtEventPump.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimulatedPort.h"
+
+namespace zz::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Figure(const std::string& name, double value, const char* unit) {
+    std::printf("%s: %.3f %s\n", name.c_str(), value, unit);
+    std::fflush(stdout);
+}
+
+// Microseconds per terminal line, each followed by one event-loop turn as a pass gives it,
+// with the list holding `size` lines before the first.
+double TerminalAppendUs(CTerminalDialog& terminal, size_t size) {
+    terminal.OnClear();
+    for (size_t i = 0; i < size; ++i) terminal.AppendTerminalLine("Rx: GA=" + std::to_string(i));
+    QCoreApplication::processEvents();
+    constexpr int kLines = 1000;
+    const auto start = Clock::now();
+    for (int i = 0; i < kLines; ++i) {
+        terminal.AppendTerminalLine("Tx: GA?");
+        QCoreApplication::processEvents();
+    }
+    return MsSince(start) * 1000.0 / kLines;
+}
+
+}  // namespace
+
+bool PrintGuiFigures(int baud) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "zadizavu-bench";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid()) return false;
+
+    sim::SimulatedPort port(0);
+    RecordingMessageSink sink;
+    QtEventPump pump;
+    Core core(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(), sink, pump);
+    core.channel.SetDeviceOverride(port.DevicePath());
+    core.channel.SetModeOnly(kModeCom);
+    port.Camera().SetBaudPace(baud);
+    bool ok = false;
+    {
+        CZadiZavuDlg window(core);
+        CameraFileActions files(window);
+        CCommunicationDialog communication(window, &files);
+        window.SetCommunicationDialog(&communication);
+        window.Progress().SetHoldFunction(nullptr);  // the pass alone, no closing hold
+        window.show();
+        window.InitDialog();
+        communication.ShowWindow();
+        QCoreApplication::processEvents();
+        auto* terminal = window.findChild<CTerminalDialog*>();
+        if (terminal && core.channel.IsOpen()) {
+            const double at2000 = TerminalAppendUs(*terminal, 2000);
+            const double atLimit = TerminalAppendUs(*terminal, TerminalLog::kMaxEntries);
+            terminal->ShowWindow();
+            const double at2000Shown = TerminalAppendUs(*terminal, 2000);
+            const double atLimitShown = TerminalAppendUs(*terminal, TerminalLog::kMaxEntries);
+            terminal->hide();
+            Figure("terminal_append_us_at_2000", at2000, "us");
+            Figure("terminal_append_us_at_limit", atLimit, "us");
+            Figure("terminal_append_us_at_2000_shown", at2000Shown, "us");
+            Figure("terminal_append_us_at_limit_shown", atLimitShown, "us");
+
+            // As the tool runs after a long session: the dialog shown, the terminal list full.
+            port.Camera().ClearTranscript();
+            const auto start = Clock::now();
+            window.Reloader().ReadAllSettings();
+            const double passMs = MsSince(start);
+            const double wireMs = WireMs(port.Camera().Transcript(), baud);
+            const std::string prefix = "readall_gui_" + std::to_string(baud);
+            Figure(prefix, passMs, "ms");
+            Figure(prefix + "_ratio", passMs / wireMs, "x");
+            ok = true;
+        }
+        window.SetCommunicationDialog(nullptr);
+    }
+    return ok;
+}
+
+}  // namespace zz::bench

@@ -1,0 +1,114 @@
+#include "ReloadBench.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "binding/Core.h"
+#include "binding/HeadlessSession.h"
+#include "platform/EventPump.h"
+#include "platform/RecordingMessageSink.h"
+#include "sim/SimulatedPort.h"
+
+namespace zz::bench {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Figure(const char* prefix, int baud, const char* suffix, double value, const char* unit) {
+    std::printf("%s_%d%s: %.3f %s\n", prefix, baud, suffix, value, unit);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+double WireMs(const std::vector<sim::TranscriptLine>& transcript, int baud) {
+    double bytes = 0;
+    for (const sim::TranscriptLine& line : transcript) bytes += line.text.size() + 2.0;
+    return bytes * 10.0 * 1000.0 / baud;
+}
+
+double PlainClientReplayMs(const std::string& device,
+                           const std::vector<sim::TranscriptLine>& transcript) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    termios t{};
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    bool ok = true;
+    const auto start = Clock::now();
+    for (size_t i = 0; i < transcript.size() && ok; ++i) {
+        if (!transcript[i].received) continue;
+        size_t replies = 0;
+        while (i + 1 + replies < transcript.size() && !transcript[i + 1 + replies].received)
+            ++replies;
+        const std::string request = transcript[i].text + "\r\n";
+        ok = ::write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size());
+        char buffer[256];
+        while (ok && replies > 0) {
+            pollfd p{fd, POLLIN, 0};
+            const ssize_t n = ::poll(&p, 1, 2500) == 1 ? ::read(fd, buffer, sizeof buffer) : -1;
+            if (n <= 0) ok = false;
+            for (ssize_t k = 0; k < n; ++k)
+                if (buffer[k] == '\n' && replies > 0) --replies;
+        }
+    }
+    const double ms = MsSince(start);
+    ::close(fd);
+    return ok ? ms : -1;
+}
+
+bool PrintReadAllFigures(int baud) {
+    std::string pattern = (fs::temp_directory_path() / "zadizavu-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return false;
+    const fs::path dir = pattern;
+    bool ok = false;
+    {
+        sim::SimulatedPort port(0);
+        RecordingMessageSink sink;
+        NullEventPump pump;
+        Core core(dir / "settings.conf", sink, pump);
+        port.Camera().SetBaudPace(baud);
+        if (port.IsReady() && core.channel.OpenPath(port.DevicePath(), 115200) &&
+            core.identity.IdentifyModel()) {
+            HeadlessSession session(core);
+            session.progress.SetHoldFunction(nullptr);  // the pass alone, no closing hold
+            port.Camera().ClearTranscript();
+            const auto start = Clock::now();
+            session.reloader.ReadAllSettings();
+            const double passMs = MsSince(start);
+            const auto transcript = port.Camera().Transcript();
+            const double wireMs = WireMs(transcript, baud);
+            core.channel.Close();  // the port is exclusive
+            const double plainMs = PlainClientReplayMs(port.DevicePath(), transcript);
+            Figure("readall", baud, "_lines", static_cast<double>(transcript.size()), "");
+            Figure("readall_wire", baud, "", wireMs, "ms");
+            Figure("readall", baud, "", passMs, "ms");
+            Figure("readall", baud, "_ratio", passMs / wireMs, "x");
+            if (plainMs >= 0) {
+                Figure("plain_client_readall", baud, "", plainMs, "ms");
+                Figure("plain_client_readall", baud, "_ratio", plainMs / wireMs, "x");
+            }
+            ok = true;
+        }
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return ok;
+}
+
+}  // namespace zz::bench
