@@ -131,9 +131,14 @@ TEST_F(SettingsStoreTest, ReadNumberTakesDwordsUnchangedAndOtherTypesAsDecimalTe
         {"\"-12\"", true, -12},
         {"\"2147483647\"", true, 2147483647},
         {"\"2147483648\"", false, 9600},  // beyond 32 bits
-        {"\"abc\"", false, 9600},
-        {"\"12abc\"", false, 9600},
-        {"\"\"", false, 9600},
+        {"\"-2147483648\"", true, INT32_MIN},
+        {"\"99999999999999999999\"", false, 9600},
+        // The decimal reading: digits up to the first other character, none gives 0.
+        {"\"19200x\"", true, 19200},
+        {"\"12abc\"", true, 12},
+        {"\"\t+38400 bit/s\"", true, 38400},
+        {"\"abc\"", true, 0},
+        {"\"\"", true, 0},
         {"hex:01,02", false, 9600},
         {"dword:123456789", false, 9600},  // nine hex digits are no dword
     };
