@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cli/TerminalText.h"
+#include "settings/AtomicFileWriter.h"
 #include "sim/SimulatedPort.h"
 #include "transport/ComPortNames.h"
 #include "transport/SerialChannel.h"
@@ -92,6 +93,10 @@ int CliContext::Prepare() {
     if (core_) return kExitOk;
 
     fs::path settings = options_.settingsPath;
+    if (const std::string link = AtomicFileWriter::LinkRefusal(settings); !link.empty()) {
+        Error("--settings: " + link);
+        return kExitUsage;
+    }
     if (settings.empty()) {
         // The stored settings are read, never changed: the run works on a copy (or, with a
         // simulated camera, on fresh defaults) in a folder of its own.

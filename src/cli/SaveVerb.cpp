@@ -1,49 +1,16 @@
 // The save verb: reads the camera as a reload does, then writes a camera set-up file.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
+#include "settings/AtomicFileWriter.h"
 #include "setupfile/CameraSetupFile.h"
 
 namespace zz::cli {
 
 namespace {
-
-// As the write will find it: an existing target must be a regular file we may write, and a new
-// one needs a folder we may create files in.
-bool CanWriteTarget(const std::string& path, std::string& reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            reason = "not a regular file";
-            return false;
-        }
-        if (::access(path.c_str(), W_OK) != 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        return true;
-    }
-    if (errno != ENOENT) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const std::string dir = folder.empty() ? "." : folder.string();
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     std::string path;
@@ -65,7 +32,7 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     if (path.empty()) return ctx.Usage("save needs a file, e.g. 'save camera.cam' or 'save -'");
     const bool toStdout = path == "-";
     // Before the camera is read: a pass of some minutes must not end in "cannot write".
-    if (std::string reason; !toStdout && !CanWriteTarget(path, reason)) {
+    if (std::string reason; !toStdout && !AtomicFileWriter::CanWrite(path, reason)) {
         ctx.Error("cannot write " + path + ": " + reason + "; nothing read");
         return kExitFailed;
     }

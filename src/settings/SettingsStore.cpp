@@ -292,6 +292,8 @@ private:
 };
 
 bool Store(const fs::path& configured, const std::string& name, const std::string& data) {
+    // Not even created through a link another user planted in a shared folder.
+    if (!AtomicFileWriter::LinkRefusal(configured).empty()) return false;
     // A symlinked settings file (dotfile managers) keeps its link: write the target.
     fs::path file = configured;
     std::error_code ec;

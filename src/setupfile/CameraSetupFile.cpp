@@ -47,13 +47,6 @@ bool HasControlCharacter(const std::string& text) {
     return false;
 }
 
-// As opening the file for writing would: an existing file must be a writable regular file.
-bool TargetWritable(const fs::path& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) == 0;
-}
-
 }  // namespace
 
 CameraSetupFile::CameraSetupFile(Core& core, ControlModel& model, MainWindowState& state,
@@ -142,8 +135,10 @@ bool CameraSetupFile::WriteShippingData(const std::string& path) { return Write(
 
 bool CameraSetupFile::Write(const std::string& path, bool shipping) {
     AtomicFileWriter file(path);
-    if (!TargetWritable(file.Target()) || !file.IsOpen()) {
-        core_.Sink().Show(path + kOpenErrorText, kOpenErrorCaption, MsgIcon::Warning);
+    if (!file.IsOpen()) {
+        // A planted link is named, so the user sees why a plain-looking save was refused.
+        core_.Sink().Show(path + kOpenErrorText + (file.LinkRefused() ? "\n" + file.Problem() : ""),
+                          kOpenErrorCaption, MsgIcon::Warning);
         return false;
     }
     if (!shipping && core_.factoryMode.IsExactlyOne()) core_.identity.IdentifyModel();

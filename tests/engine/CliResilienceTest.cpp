@@ -1,6 +1,7 @@
 // zadizavu-cli against cameras that are late, chatty, refusing or gone: zadizavu-sim processes
 // with faults, the port shared between processes, and what a terminal sees.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -288,6 +289,32 @@ TEST_F(CliResilienceTest, OptionsSayWhatTheyTake) {
                                      {{"TMPDIR", (dir.Path() / "missing").string()}});
     EXPECT_EQ(tmp.status, 0) << tmp.err;
     EXPECT_EQ(tmp.out.rfind("GA=", 0), 0u);
+}
+
+TEST_F(CliResilienceTest, RootNeverWritesThroughALinkPlantedInASharedFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const std::string victim = WriteFile("victim.txt", "keep");
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);  // as /tmp
+    const fs::path planted = shared / "camera.cam";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+
+    CliResult r = Run({"--simulate", "save", planted.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "cannot write " + planted.string() + ": " + planted.string() +
+                                    " is a symbolic link that another user owns"))
+        << r.err;
+    EXPECT_EQ(r.out, "");
+
+    r = RunCliWith({"--settings", planted.string(), "--simulate", "get", "GA"}, {});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Contains(r.err, planted.string())) << r.err;
+
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "keep");
 }
 
 }  // namespace
