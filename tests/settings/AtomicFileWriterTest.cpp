@@ -165,7 +165,8 @@ TEST_F(AtomicFileWriterTest, AFolderWithoutRoomForATemporaryFileGetsTheFileRewri
     };
     int result = -1;
     if (::geteuid() == 0) {
-        // Root may create files anywhere: write as an ordinary user.
+        // Root may create files anywhere: write as an ordinary user, who must reach the folder.
+        ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
