@@ -87,21 +87,31 @@ bool SettingsReloader::IsSpinRangeExcluded(int ctrlId) {
 
 // ---- Read-all pass --------------------------------------------------------------------------
 
+bool SettingsReloader::ReadsRow(Core& core, int rowIndex) {
+    ControlTable& table = core.table;
+    const ControlBinding& row = table.Row(rowIndex);
+    if (!IsInReadSet(row.ctrlId)) return false;
+    if (core.identity.Model() == kModel460 && IsModel2Excluded(row.ctrlId)) return false;
+    if (row.paramClass == kClassFactory && !core.factoryMode.IsOn()) return false;
+    return table.IsReadableRow(rowIndex);
+}
+
+int SettingsReloader::CountRowsRead() const {
+    int count = 0;
+    for (int i = 0; i < core_.table.RowCount(); ++i) count += ReadsRow(i) ? 1 : 0;
+    return count;
+}
+
 bool SettingsReloader::ReadAllSettings() {
     ControlTable& table = core_.table;
     const int total = core_.factoryMode.IsExactlyOne() ? table.CountReadableRows()
                                                        : table.CountReadableUserRows();
-    const bool factoryOn = core_.factoryMode.IsOn();
-    const bool model2 = core_.identity.Model() == kModel460;
 
     progress_.Open(mainWindow_, kProgressText);
     int done = 0;
     for (int i = 0; i < table.RowCount(); ++i) {
+        if (!ReadsRow(i)) continue;
         const ControlBinding row = table.Row(i);
-        if (!IsInReadSet(row.ctrlId)) continue;
-        if (model2 && IsModel2Excluded(row.ctrlId)) continue;
-        if (row.paramClass == kClassFactory && !factoryOn) continue;
-        if (!table.IsReadableRow(i)) continue;
 
         int32_t value = 0;
         const bool answered = core_.command.QueryValue(row.cmdId, queryTimeoutMs_, value);

@@ -35,6 +35,11 @@ public:
     void RefillCameraLinkLists();
     void FillBaudList();
 
+    // The read-all pass queries this row (all rules applied: model, factory mode, readability).
+    bool ReadsRow(int rowIndex) const { return ReadsRow(core_, rowIndex); }
+    static bool ReadsRow(Core& core, int rowIndex);
+    // Rows the read-all pass queries now.
+    int CountRowsRead() const;
     // Rows the read-all pass reads (before the model and factory rules).
     static bool IsInReadSet(int ctrlId);
     // Rows that model 2 lacks.

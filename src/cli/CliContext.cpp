@@ -1,10 +1,13 @@
 #include "cli/CliContext.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <system_error>
 
+#include "cli/TerminalText.h"
+#include "settings/AtomicFileWriter.h"
 #include "sim/SimulatedPort.h"
 #include "transport/ComPortNames.h"
 #include "transport/SerialChannel.h"
@@ -26,10 +29,28 @@ int ComIndex(const std::string& port) {
     return number >= 1 && number <= 32 ? number - 1 : -1;
 }
 
+// The folder for the run's throwaway settings: TMPDIR when it names a usable folder, else /tmp.
+// A wrong TMPDIR must not keep the camera verbs from working.
+fs::path TempFolder() {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec || ::access(folder.c_str(), W_OK | X_OK) != 0) folder = "/tmp";
+    return folder;
+}
+
+// The stored setting behind a connection value, named as the settings file names it.
+std::string StoredName(int index, int32_t value) {
+    return std::string("the stored setting \"") + SettingsStore::ValueName(index) + "\" (" +
+           std::to_string(value) + ")";
+}
+
 }  // namespace
 
-CliContext::CliContext(const CliOptions& options, std::ostream& out, std::ostream& err)
-    : options_(options), out_(out), err_(err), sink_(err) {}
+CliContext::CliContext(const CliOptions& options, std::ostream& out, std::ostream& err,
+                       bool errTerminal)
+    : options_(options), out_(out), err_(err), errTerminal_(errTerminal), sink_(err) {
+    sink_.SetEscaping(errTerminal);
+}
 
 CliContext::~CliContext() {
     core_.reset();
@@ -42,8 +63,23 @@ CliContext::~CliContext() {
 }
 
 void CliContext::Error(const std::string& text) {
-    err_ << kProgram << ": " << text << '\n';
+    err_ << kProgram << ": " << (errTerminal_ ? EscapeForTerminal(text, true) : text) << '\n';
     err_.flush();
+}
+
+int CliContext::RequestFailed(const std::string& request, int messagesBefore) {
+    const Command& command = core_->command;
+    if (command.LineDown()) {
+        LineDownError();
+    } else if (sink_.Count() == messagesBefore) {
+        // A wrong answer or a refusal has been shown by the engine; silence has not.
+        Error(request + ": " + command.LastFailure());
+    }
+    return kExitFailed;
+}
+
+void CliContext::LineDownError() {
+    Error("the line to the camera is down (hung up); nothing more was sent");
 }
 
 int CliContext::Usage(const std::string& text) {
@@ -57,12 +93,17 @@ int CliContext::Prepare() {
     if (core_) return kExitOk;
 
     fs::path settings = options_.settingsPath;
+    if (const std::string link = AtomicFileWriter::LinkRefusal(settings); !link.empty()) {
+        Error("--settings: " + link);
+        return kExitUsage;
+    }
     if (settings.empty()) {
         // The stored settings are read, never changed: the run works on a copy (or, with a
         // simulated camera, on fresh defaults) in a folder of its own.
-        std::string pattern = (fs::temp_directory_path() / "zadizavu-cli-XXXXXX").string();
+        const fs::path folder = TempFolder();
+        std::string pattern = (folder / "zadizavu-cli-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
-            Error("cannot create a temporary folder in " + fs::temp_directory_path().string());
+            Error("cannot create a temporary folder in " + folder.string());
             return kExitFailed;
         }
         tempDir_ = pattern;
@@ -83,6 +124,8 @@ int CliContext::Prepare() {
     }
 
     core_ = std::make_unique<Core>(settings, sink_, pump_);
+    // No timer drains the line between requests here: the engine does it itself.
+    core_->command.SetUnattended(true);
     if (transcript_) core_->channel.SetTrafficLog(transcript_.get());
     return kExitOk;
 }
@@ -95,8 +138,20 @@ int CliContext::Connect() {
 
 int CliContext::OpenPort() {
     SerialChannel& channel = core_->channel;
-    const int mode = options_.mode.value_or(options_.simulateModel ? kModeCom : channel.Mode());
+    // A COM name or a device path means the COM port, whatever mode the desktop tool used last.
+    const bool comPort =
+        options_.port && (ComIndex(*options_.port) >= 0 || ComPortNames::IsPath(*options_.port));
+    const int mode =
+        options_.mode.value_or(options_.simulateModel || comPort ? kModeCom : channel.Mode());
     const int baud = options_.baud.value_or(channel.BaudRate());
+    if (!options_.mode && (mode < kModeCom || mode > kModeCl11)) {
+        Error(StoredName(kSetCommMode, mode) + " is no communication mode; give --mode");
+        return kExitPort;
+    }
+    if (!options_.baud && SerialChannel::RateToBaudIndex(baud) == 0 && baud != 9600) {
+        Error(StoredName(kSetBaudrate, baud) + " is no baud rate the camera knows; give --baud");
+        return kExitPort;
+    }
 
     if (options_.simulateModel) {
         if (mode != kModeCom) return Usage("--simulate works in mode com only");
@@ -147,6 +202,14 @@ int CliContext::OpenPort() {
     } else {
         channel.SetModeOnly(mode);
         index = channel.CurrentPortIndex();
+        const int setting = mode == kModeCom      ? kSetComPortNo
+                            : mode == kModeCl2000 ? kSetCl2000Index
+                            : mode == kModeCl2001 ? kSetCl2001Index
+                                                  : kSetCl11Index;
+        if (index < 0 || (mode == kModeCom && index >= ComPortNames::kCount)) {
+            Error(StoredName(setting, index) + " names no port; give --port or --index");
+            return kExitPort;
+        }
     }
 
     std::string what;

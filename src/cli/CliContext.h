@@ -23,7 +23,9 @@ class CliContext {
 public:
     static constexpr const char* kProgram = "zadizavu-cli";
 
-    CliContext(const CliOptions& options, std::ostream& out, std::ostream& err);
+    // errTerminal: err is a terminal (progress is drawn, camera text is escaped).
+    CliContext(const CliOptions& options, std::ostream& out, std::ostream& err,
+               bool errTerminal = false);
     // Closes the port, stops the simulated camera, removes the throwaway settings.
     ~CliContext();
     CliContext(const CliContext&) = delete;
@@ -33,6 +35,7 @@ public:
     std::ostream& Out() { return out_; }
     std::ostream& Err() { return err_; }
     StderrMessageSink& Sink() { return sink_; }
+    bool ErrIsTerminal() const { return errTerminal_; }
 
     // Builds the process objects without opening a port. kExitOk or an exit code (reported).
     int Prepare();
@@ -46,6 +49,12 @@ public:
     int TimeoutMs(int fallbackMs) const { return options_.timeoutMs.value_or(fallbackMs); }
     // "zadizavu-cli: text" on standard error.
     void Error(const std::string& text);
+    // A request failed: names it with the engine's reason unless the engine has shown a message
+    // since messagesBefore (the sink's count before the request); a hung-up line is reported as
+    // such. Returns kExitFailed.
+    int RequestFailed(const std::string& request, int messagesBefore);
+    // "the line to the camera is down ..." on standard error.
+    void LineDownError();
     // A usage error with the hint to the verb's help; returns kExitUsage.
     int Usage(const std::string& text);
 
@@ -55,6 +64,7 @@ private:
     CliOptions options_;
     std::ostream& out_;
     std::ostream& err_;
+    bool errTerminal_;
     StderrMessageSink sink_;
     NullEventPump pump_;
     std::filesystem::path tempDir_;  // throwaway settings, removed at the end

@@ -86,8 +86,8 @@ bool ApplyOption(const std::string& name, const std::optional<std::string>& valu
         }
         o.index = number;
     } else if (name == "--baud") {
-        if (!ParseInt(*value, number) || number <= 0) {
-            error = "--baud needs a rate in bit/s such as 115200, not '" + *value + "'";
+        if (!ParseInt(*value, number) || !IsCameraBaudRate(number)) {
+            error = "--baud is one of 9600, 19200, 38400, 57600, 115200, not '" + *value + "'";
             return false;
         }
         o.baud = number;
@@ -134,6 +134,13 @@ int ParseModelName(const std::string& text) {
         if (t == m.name) return m.model;
     }
     return -1;
+}
+
+bool IsCameraBaudRate(int rate) {
+    for (int known : {9600, 19200, 38400, 57600, 115200}) {
+        if (rate == known) return true;
+    }
+    return false;
 }
 
 bool ParseInt(const std::string& text, int& value) {

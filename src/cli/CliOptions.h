@@ -37,6 +37,8 @@ int ParseModeName(const std::string& text);
 const char* ModeName(int mode);
 // "0".."3" or a model name ("QR-240X-HSLK", any case) -> 0..3; -1 otherwise.
 int ParseModelName(const std::string& text);
+// The rates the camera and --baud know: 9600, 19200, 38400, 57600, 115200.
+bool IsCameraBaudRate(int rate);
 // Whole-text decimal integer with optional sign; false on anything else or overflow.
 bool ParseInt(const std::string& text, int& value);
 

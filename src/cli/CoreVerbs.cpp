@@ -105,7 +105,9 @@ int RunIdentify(CliContext& ctx, const std::vector<std::string>& args) {
     const int timeoutMs = ctx.TimeoutMs(kIdentifyTimeoutMs);
     const int messages = ctx.Sink().Count();
     if (!identity.IdentifyModel(timeoutMs)) {
-        if (ctx.Sink().Count() == messages) {
+        if (ctx.GetCore().command.LineDown()) {
+            ctx.LineDownError();
+        } else if (ctx.Sink().Count() == messages) {
             ctx.Error("no answer to MD? within " + std::to_string(timeoutMs) + " ms");
         }
         return kExitFailed;
@@ -132,12 +134,7 @@ int RunGet(CliContext& ctx, const std::vector<std::string>& args) {
         CommandValue value;
         const int messages = ctx.Sink().Count();
         if (!command.QueryReply(id, timeoutMs, value)) {
-            // A wrong answer has been reported by the engine; silence has not.
-            if (ctx.Sink().Count() == messages) {
-                ctx.Error("no reply to " + mnemonic + "? within " + std::to_string(timeoutMs) +
-                          " ms");
-            }
-            return kExitFailed;
+            return ctx.RequestFailed(mnemonic + "?", messages);
         }
         ctx.Out() << mnemonic << '=' << ValueText(value, id) << '\n';
         ctx.Out().flush();
@@ -181,17 +178,21 @@ int RunSet(CliContext& ctx, const std::vector<std::string>& args) {
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     Command& command = ctx.GetCore().command;
     const int timeoutMs = ctx.TimeoutMs(kRequestTimeoutMs);
-    for (const Assignment& a : sets) {
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const Assignment& a = sets[i];
         const int messages = ctx.Sink().Count();
         int number = 0;
         const bool ok = a.asInteger && ParseInt(a.value, number)
                             ? command.SetValue(a.id, number, timeoutMs)
                             : command.SetText(a.id, a.value, timeoutMs);
         if (!ok) {
-            // A refusal has been shown with the camera's text; silence has not.
-            if (ctx.Sink().Count() == messages) {
-                ctx.Error("no reply to " + a.mnemonic + "=" + a.value + " within " +
-                          std::to_string(timeoutMs) + " ms");
+            ctx.RequestFailed(a.mnemonic + "=" + a.value, messages);
+            if (i + 1 < sets.size()) {
+                std::string rest;
+                for (size_t j = i + 1; j < sets.size(); ++j) {
+                    rest += " " + sets[j].mnemonic + "=" + sets[j].value;
+                }
+                ctx.Error("not sent:" + rest);
             }
             return kExitFailed;
         }
@@ -209,7 +210,10 @@ int RunSend(CliContext& ctx, const std::vector<std::string>& args) {
     Command& command = ctx.GetCore().command;
     SerialChannel& channel = ctx.GetCore().channel;
     const int timeoutMs = ctx.TimeoutMs(kSendTimeoutMs);
-    command.ClearReceive();
+    if (!command.BeginRequest()) {
+        ctx.LineDownError();
+        return kExitFailed;
+    }
     command.SendLine(line + "\r\n");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int received = 0;
@@ -225,6 +229,10 @@ int RunSend(CliContext& ctx, const std::vector<std::string>& args) {
         channel.WaitForData(static_cast<int>(left.count()));
     }
     if (received == 0) {
+        if (!channel.IsOpen()) {
+            ctx.LineDownError();
+            return kExitFailed;
+        }
         ctx.Error("no reply within " + std::to_string(timeoutMs) + " ms");
         return kExitFailed;
     }

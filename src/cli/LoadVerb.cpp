@@ -1,13 +1,17 @@
 // The load verb: sends a camera set-up file to the camera, optionally checking what stuck.
+#include <unistd.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
+#include "cli/TerminalProgress.h"
 #include "command/CommandTable.h"
 #include "pages/PageSession.h"
 #include "setupfile/CameraSetupFile.h"
+#include "setupfile/SetupFileText.h"
 
 namespace zz::cli {
 
@@ -38,14 +42,33 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
             return ctx.Usage("load takes one file, not '" + arg + "' as well");
         }
     }
-    if (path.empty()) return ctx.Usage("load needs a file, e.g. 'load camera.cam'");
+    if (path.empty()) return ctx.Usage("load needs a file, e.g. 'load camera.cam' or 'load -'");
+
+    // The file first, read once: a pipe cannot be read again, and a file that cannot be loaded
+    // should not cost a camera round trip.
+    std::vector<std::string> lines;
+    std::string reason;
+    const bool fromStdin = path == "-";
+    const std::string name = fromStdin ? "standard input" : path;
+    const SetupFileText::Outcome read = fromStdin
+                                            ? SetupFileText::ReadFd(STDIN_FILENO, lines, reason)
+                                            : SetupFileText::ReadPath(path, lines, reason);
+    if (read != SetupFileText::Outcome::kOk) {
+        ctx.Error("cannot load " + name + ": " + reason);
+        return kExitFailed;
+    }
+
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     Core& core = ctx.GetCore();
 
     // A camera that does not answer would make every line wait out its time-out.
     const int messages = ctx.Sink().Count();
     if (!core.identity.IdentifyModel(ctx.TimeoutMs(kIdentifyTimeoutMs))) {
-        if (ctx.Sink().Count() == messages) ctx.Error("no answer to MD?; nothing loaded");
+        if (core.command.LineDown()) {
+            ctx.LineDownError();
+        } else if (ctx.Sink().Count() == messages) {
+            ctx.Error("no answer to MD?; nothing loaded");
+        }
         return kExitFailed;
     }
 
@@ -56,6 +79,7 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
     if (factory) core.factoryMode.Set(1);
 
     CameraSetupFile file(session);
+    if (ctx.Options().timeoutMs) file.SetRequestTimeoutMs(*ctx.Options().timeoutMs);
     std::vector<AppliedRow> applied;
     std::map<int, size_t> appliedIndex;
     file.SetAppliedObserver([&](int /*ctrlId*/, int cmdId, int value, bool /*written*/) {
@@ -65,16 +89,32 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         else
             applied[it->second].value = value;
     });
+    TerminalProgress progress(ctx.Err(), ctx.ErrIsTerminal(), "load");
+    file.SetLineObserver([&](int index, int count, const std::string& line) {
+        // Once the line is down nothing more is sent; the rest of the file goes by unsent.
+        if (!core.command.LineDown()) progress.Update(index, count, line);
+    });
 
     int rc = kExitOk;
-    if (!file.LoadCameraFile(path)) {
-        rc = kExitFailed;
-    } else {
-        const CameraSetupFile::LoadSummary& summary = file.LastLoad();
+    file.LoadLines(lines);
+    progress.Clear();
+    const CameraSetupFile::LoadSummary& summary = file.LastLoad();
+    if (core.command.LineDown()) {
+        ctx.LineDownError();
+        ctx.Out().flush();
+        core.factoryMode.Set(storedMode);
+        return kExitFailed;
+    }
+    {
         ctx.Out() << "applied " << summary.applied << " of " << summary.lines << " lines from "
-                  << path << '\n';
+                  << name << '\n';
+        for (const CameraSetupFile::FailedLine& failed : summary.failures) {
+            ctx.Error("line " + std::to_string(failed.lineNumber) + ": " + failed.text + ": " +
+                      failed.reason);
+        }
         if (summary.failedWrites > 0) {
-            ctx.Error(std::to_string(summary.failedWrites) + " writes failed");
+            ctx.Error(std::to_string(summary.failedWrites) +
+                      (summary.failedWrites == 1 ? " write failed" : " writes failed"));
             rc = kExitFailed;
         }
         if (verify) {
@@ -84,6 +124,7 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
                 const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
                 int32_t value = 0;
                 if (!core.command.QueryValue(row.cmdId, timeoutMs, value)) {
+                    if (core.command.LineDown()) break;
                     ctx.Out() << mnemonic << ": wrote " << row.value << ", camera did not answer\n";
                     ++differing;
                 } else if (value != row.value) {
@@ -92,7 +133,10 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
                     ++differing;
                 }
             }
-            if (differing > 0) {
+            if (core.command.LineDown()) {
+                ctx.LineDownError();
+                rc = kExitFailed;
+            } else if (differing > 0) {
                 ctx.Error(std::to_string(differing) + " of " + std::to_string(applied.size()) +
                           " parameters did not stick");
                 rc = kExitFailed;
@@ -105,15 +149,19 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
 }
 
 const VerbRegistrar kLoad(
-    {"load", "load FILE [--verify] [--factory]", "send a .cam file to the camera",
+    {"load", "load FILE|- [--verify] [--factory]", "send a .cam file to the camera",
      "Loads a camera set-up file as File > Open does: every line MNEMONIC=value whose\n"
      "parameter belongs in set-up files is written to the camera (time-out 2500 ms); MD00, DV\n"
-     "and LUTR/LUTG/LUTB lines are sent as they stand; unknown mnemonics are skipped. Factory\n"
-     "parameters are loaded only with --factory (for this run; the stored control mode is not\n"
-     "changed). --verify then reads every written parameter back and lists the ones that did\n"
-     "not stick, one per line: 'MNEMONIC: wrote X, camera has Y'. Exit status 1 when the model\n"
-     "query goes unanswered, the file cannot be read, a write fails or --verify finds a\n"
-     "difference.\n",
+     "and LUTR/LUTG/LUTB lines are sent as they stand; unknown mnemonics are skipped. FILE '-'\n"
+     "reads standard input; the file is read once, so pipes work. CR LF, LF and CR all end a\n"
+     "line and a UTF-8 byte-order mark is skipped; UTF-16 files and files over 16 MB are\n"
+     "refused. Factory parameters are loaded only with --factory (for this run; the stored\n"
+     "control mode is not changed). Every line the camera refused or did not answer is listed\n"
+     "on standard error as 'line N: TEXT: reason'. --verify then reads every written parameter\n"
+     "back and lists the ones that did not stick, one per line: 'MNEMONIC: wrote X, camera has\n"
+     "Y'. --timeout replaces the time-out of every request (model query, writes, read-back).\n"
+     "Exit status 1 when the model query goes unanswered, the file cannot be read, a write\n"
+     "fails, the line to the camera goes down or --verify finds a difference.\n",
      RunLoad, 81});
 
 }  // namespace

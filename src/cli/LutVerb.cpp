@@ -8,6 +8,7 @@
 #include "binding/HeadlessWindow.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
+#include "cli/TerminalProgress.h"
 #include "dialogs/CProgressBarDialog.h"
 #include "lut/LutEditor.h"
 #include "lut/LutTransfer.h"
@@ -65,17 +66,36 @@ bool ReadTableFile(const std::string& path, std::vector<int>& values, std::strin
     return true;
 }
 
+// The transfer's progress window, drawn as a line on standard error when it is a terminal.
+class LutProgressPort : public HeadlessProgressPort {
+public:
+    explicit LutProgressPort(CliContext& ctx)
+        : line_(ctx.Err(), ctx.ErrIsTerminal(), ctx.Options().verb) {}
+    void SetPosition(int percent) override {
+        HeadlessProgressPort::SetPosition(percent);
+        line_.Update(percent * kLutEntryCount / 100, kLutEntryCount, text);
+    }
+    void Destroy() override {
+        HeadlessProgressPort::Destroy();
+        line_.Clear();
+    }
+
+private:
+    TerminalProgress line_;
+};
+
 // What the editor's window is to a transfer, without a screen.
 struct Transfer {
     explicit Transfer(CliContext& ctx)
-        : progress(port),
+        : port(ctx),
+          progress(port),
           transfer(ctx.GetCore().command, ctx.GetCore().windowLocks, progress,
                    ctx.GetCore().Pump()) {
         // A script gains nothing from the one-second look at the full bar.
         progress.SetHoldFunction(nullptr);
         transfer.SetValueTimeoutMs(ctx.TimeoutMs(LutTransfer::kValueTimeoutMs));
     }
-    HeadlessProgressPort port;
+    LutProgressPort port;
     CProgressBarDialog progress;
     HeadlessWindow window;
     LutTransfer transfer;
@@ -99,8 +119,9 @@ int Read(CliContext& ctx, int channel, const std::string& path) {
         return kExitOk;
     }
     // Replaced whole or not at all: a failure leaves an older file as it was.
-    if (!AtomicFileWriter::WriteFile(path, text.str())) {
-        ctx.Error("cannot write " + path);
+    AtomicFileWriter file(path);
+    if (!file.IsOpen() || !file.Write(text.str()) || !file.Commit()) {
+        ctx.Error("cannot write " + path + (file.Problem().empty() ? "" : ": " + file.Problem()));
         return kExitFailed;
     }
     return kExitOk;

@@ -1,6 +1,7 @@
 #include "cli/ReadAllPass.h"
 
 #include "cli/CliVerb.h"
+#include "cli/TerminalProgress.h"
 #include "command/CommandTable.h"
 
 namespace zz::cli {
@@ -23,7 +24,11 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
     // an answer every row would wait out its time-out; stop instead.
     const int messages = ctx_.Sink().Count();
     if (!core.identity.IdentifyModel(ctx_.TimeoutMs(kIdentifyTimeoutMs))) {
-        if (ctx_.Sink().Count() == messages) ctx_.Error("no answer to MD?; " + outcome);
+        if (core.command.LineDown()) {
+            ctx_.LineDownError();
+        } else if (ctx_.Sink().Count() == messages) {
+            ctx_.Error("no answer to MD?; " + outcome);
+        }
         return kExitFailed;
     }
 
@@ -39,18 +44,36 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
         core.factoryMode.Set(1);
     }
 
-    session.reloader.SetRowObserver([&](int rowIndex, bool answered, int value) {
+    SettingsReloader& reloader = session.reloader;
+    const auto nextRow = [&](int from) {
+        for (int j = from; j < core.table.RowCount(); ++j) {
+            if (reloader.ReadsRow(j)) return CommandTable::GetMnemonic(core.table.Row(j).cmdId);
+        }
+        return std::string();
+    };
+    TerminalProgress progress(ctx_.Err(), ctx_.ErrIsTerminal(), ctx_.Options().verb);
+    const int total = reloader.CountRowsRead();
+    int done = 0;
+    progress.Update(0, total, nextRow(0));
+    reloader.SetRowObserver([&](int rowIndex, bool answered, int value) {
+        progress.Update(++done, total, nextRow(rowIndex + 1));
         const ControlBinding& row = core.table.Row(rowIndex);
         const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
         if (mnemonic.empty()) return;  // bound to a command the camera has no name for
         if (!answered) {
-            unanswered_.push_back(mnemonic);
+            if (!core.command.LineDown()) unanswered_.push_back(mnemonic);
         } else if (onAnswer) {
             onAnswer(mnemonic, value);
         }
     });
-    session.reloader.ReadAllSettings();
-    session.reloader.SetRowObserver({});
+    reloader.ReadAllSettings();
+    reloader.SetRowObserver({});
+    progress.Clear();
+    if (core.command.LineDown()) {
+        // The rows after the hang-up were not sent at all.
+        ctx_.LineDownError();
+        return kExitFailed;
+    }
     return kExitOk;
 }
 

@@ -39,8 +39,10 @@ const VerbRegistrar kReadAll(
      "answered. The model decides which rows are asked (model 2 lacks some features); factory\n"
      "parameters are read only with --factory (for this run; the stored control mode is not\n"
      "changed). Rows bound to commands without a mnemonic send nothing and print nothing.\n"
-     "Time-out 2500 ms per query unless --timeout. Exit status 1 when the model query or any\n"
-     "row went unanswered (those rows are named on standard error).\n",
+     "Time-outs: model query 1000 ms, each row 2500 ms; --timeout replaces both. Progress is\n"
+     "shown on standard error when it is a terminal. Exit status 1 when the model query or\n"
+     "any row went unanswered (those rows are named on standard error) or the line to the\n"
+     "camera went down (the rest is not sent).\n",
      RunReadAll, 70});
 
 }  // namespace

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "setupfile/CameraSetupFile.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
+#include "settings/AtomicFileWriter.h"
+#include "setupfile/CameraSetupFile.h"
 
 namespace zz::cli {
 
@@ -28,7 +29,14 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
             return ctx.Usage("save takes one file, not '" + arg + "' as well");
         }
     }
-    if (path.empty()) return ctx.Usage("save needs a file, e.g. 'save camera.cam'");
+    if (path.empty()) return ctx.Usage("save needs a file, e.g. 'save camera.cam' or 'save -'");
+    const bool toStdout = path == "-";
+    // Before the camera is read: a pass of some minutes must not end in "cannot write".
+    if (std::string reason; !toStdout && !AtomicFileWriter::CanWrite(path, reason)) {
+        ctx.Error("cannot write " + path + ": " + reason + "; nothing read");
+        return kExitFailed;
+    }
+
     ReadAllPass pass(ctx, factory);
     if (int rc = pass.Run("nothing saved"); rc != kExitOk) return rc;
     HeadlessSession& session = pass.Session();
@@ -43,6 +51,25 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     }
     // Written while the pass still holds --factory: the factory rows go in only then.
     CameraSetupFile file(session);
+    const std::vector<std::string> unread =
+        file.ReadRowsNotReloaded(shipping, ctx.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
+    if (ctx.GetCore().command.LineDown()) {
+        ctx.LineDownError();
+        return kExitFailed;
+    }
+    if (!unread.empty()) {
+        std::string list;
+        for (const std::string& mnemonic : unread) list += " " + mnemonic;
+        ctx.Error(std::to_string(unread.size()) + " rows without an answer:" + list +
+                  "; nothing saved");
+        return kExitFailed;
+    }
+    if (toStdout) {
+        // The same bytes as the file: CR LF line ends.
+        for (const std::string& line : file.DataLines(shipping)) ctx.Out() << line << "\r\n";
+        ctx.Out().flush();
+        return ctx.Out() ? kExitOk : kExitFailed;
+    }
     const bool written = shipping ? file.WriteShippingData(path) : file.WriteAllData(path);
     if (!written) return kExitFailed;
     ctx.Out() << "wrote " << file.LastWriteLineCount() << " lines to " << path << '\n';
@@ -50,15 +77,19 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
 }
 
 const VerbRegistrar kSave(
-    {"save", "save FILE [--shipping] [--factory]", "save the camera's settings to a .cam file",
+    {"save", "save FILE|- [--shipping] [--factory]", "save the camera's settings to a .cam file",
      "Reads all settings first, as a reload does (MD?, then every parameter the desktop tool\n"
-     "reads), then writes them to FILE as a camera set-up file, the same file as File > Save as\n"
-     "> All Data: EM=1 and TM=0 first, then one MNEMONIC=value line per parameter, each ended\n"
-     "by CR LF. --shipping writes the shipping data instead (no factory parameters; TM always).\n"
-     "Factory parameters are read and saved only with --factory (for this run; the stored\n"
-     "control mode is not changed). An existing FILE is replaced; the file is written beside\n"
-     "it first, so a failure leaves the old one intact. Exit status 1 when the model query or\n"
-     "any row went unanswered (nothing is written then) or the file cannot be written.\n",
+     "reads, then the parameters the file holds that a reload does not read), then writes them\n"
+     "to FILE as a camera set-up file, the same file as File > Save as > All Data: EM=1 and\n"
+     "TM=0 first, then one MNEMONIC=value line per parameter, each ended by CR LF; parameters\n"
+     "the model lacks are left out. FILE '-' writes to standard output. --shipping writes the\n"
+     "shipping data instead (no factory parameters; TM always). Factory parameters are read\n"
+     "and saved only with --factory (for this run; the stored control mode is not changed).\n"
+     "FILE is checked for writing before the camera is read. An existing FILE is replaced;\n"
+     "the file is written beside it first, so a failure leaves the old one intact. --timeout\n"
+     "replaces the time-out of every request (model query 1000 ms, rows 2500 ms). Exit status\n"
+     "1 when the model query or any row went unanswered (nothing is written then), the line\n"
+     "to the camera goes down or the file cannot be written.\n",
      RunSave, 80});
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "cli/StderrMessageSink.h"
 
+#include "cli/TerminalText.h"
+
 namespace zz::cli {
 
 MsgAnswer StderrMessageSink::Show(const std::string& text, const std::string& caption, MsgIcon icon,
                                   MsgButtons buttons) {
     ++count_;
     if (icon == MsgIcon::Warning) ++warnings_;
-    out_ << (caption.empty() ? kDefaultCaption : caption.c_str()) << ": " << text;
+    const std::string shown = caption.empty() ? kDefaultCaption : caption;
+    out_ << (escape_ ? EscapeForTerminal(shown) : shown) << ": "
+         << (escape_ ? EscapeForTerminal(text, true) : text);
     if (buttons == MsgButtons::YesNo) {
         out_ << " [" << (questionAnswer_ == MsgAnswer::Yes ? "Yes" : "No") << "]";
     }

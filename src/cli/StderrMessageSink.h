@@ -17,6 +17,8 @@ public:
                    MsgButtons buttons = MsgButtons::Ok) override;
 
     void SetQuestionAnswer(MsgAnswer answer) { questionAnswer_ = answer; }
+    // On a terminal, bytes that are not printable are shown escaped (see TerminalText.h).
+    void SetEscaping(bool on) { escape_ = on; }
     int Count() const { return count_; }
     // Warnings: the engine's communication errors and the table's failed lookups.
     int WarningCount() const { return warnings_; }
@@ -29,6 +31,7 @@ private:
     MsgAnswer questionAnswer_;
     int count_ = 0;
     int warnings_ = 0;
+    bool escape_ = false;
 };
 
 }  // namespace zz::cli

@@ -1,4 +1,6 @@
 // zadizavu-cli: the camera engine without a window, for scripts, production lines and checks.
+#include <unistd.h>
+
 #include <exception>
 #include <iomanip>
 #include <iostream>
@@ -20,7 +22,9 @@ constexpr const char* kOptionsHelp =
     "  --mode MODE         com, cl2000, cl2001 or cl11 (Camera Link serial libraries)\n"
     "  --index N           port by its index in the mode's list (0 = first line of 'ports')\n"
     "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s\n"
-    "  --timeout MS        time-out of each request in milliseconds (default per verb)\n"
+    "  --timeout MS        time-out of every request the verb makes, model query and\n"
+    "                      read-back included, in milliseconds (default: per request,\n"
+    "                      see the verb's help)\n"
     "  --simulate[=MODEL]  talk to a simulated camera started in this process on a\n"
     "                      pseudo-terminal: MODEL 0..3 or a model name (default 0,\n"
     "                      QR-880X-SLK; 3 or any other name: an unsupported model)\n"
@@ -38,15 +42,27 @@ constexpr const char* kNotesHelp =
     "Exit status: 0 success, 1 the camera refused or did not answer, 2 usage error,\n"
     "3 the port could not be opened.\n";
 
+// "  synopsis   summary"; a synopsis too long for its column gets a line of its own, so the two
+// never run into each other.
+void PrintVerbLine(std::ostream& out, const std::string& synopsis, const std::string& summary) {
+    constexpr size_t kColumn = 24;
+    out << "  " << synopsis;
+    if (synopsis.size() + 1 > kColumn) {
+        out << '\n' << std::string(kColumn + 2, ' ');
+    } else {
+        out << std::string(kColumn - synopsis.size(), ' ');
+    }
+    out << summary << '\n';
+}
+
 void PrintOverview(std::ostream& out) {
     out << "Usage: zadizavu-cli [OPTIONS] VERB [ARGS...]\n"
            "Configures a ZadiZavu camera through its command channel.\n\n"
            "Verbs:\n";
-    for (const CliVerb& verb : VerbRegistry::All()) {
-        out << "  " << std::left << std::setw(24) << verb.synopsis << verb.summary << '\n';
-    }
-    out << "  " << std::left << std::setw(24) << "help [VERB]"
-        << "this text, or the help of VERB\n\n"
+    for (const CliVerb& verb : VerbRegistry::All()) PrintVerbLine(out, verb.synopsis, verb.summary);
+    PrintVerbLine(out, "help [VERB]", "this text, or the help of VERB");
+    out << '\n'
+
         << kOptionsHelp << '\n'
         << kNotesHelp;
 }
@@ -102,7 +118,7 @@ int main(int argc, char** argv) {
     }
 
     try {
-        CliContext context(options, std::cout, std::cerr);
+        CliContext context(options, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
         return verb->run(context, options.args);
     } catch (const std::exception& e) {
         std::cerr << CliContext::kProgram << ": " << e.what() << '\n';

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "command/CommandTable.h"
@@ -54,11 +55,15 @@ bool Command::PollLine(bool log) {
         // blocking (a Camera Link read would otherwise wait inside the library).
         char byte = 0;
         if (!channel_.WaitForData(0) || channel_.Read(&byte, 1, 0) != 1) return false;
+        lastByteAt_ = Clock::now();
         if (byte == '\n') {
             // The camera ends its lines with CR LF; the CR is cut here. A bare LF keeps the
             // last character of the line.
             int end = rxPos_;
             if (end > 0 && rxBuffer_[end - 1] == '\r') --end;
+            // The line is a C string: a NUL byte ends its text.
+            const void* nul = std::memchr(rxBuffer_, '\0', static_cast<size_t>(end));
+            if (nul) end = static_cast<int>(static_cast<const char*>(nul) - rxBuffer_);
             std::string line(rxBuffer_, static_cast<size_t>(end));
             rxPos_ = 0;
             lines_.push_back(line);
@@ -97,6 +102,7 @@ bool Command::WaitLine(int timeoutMs) {
     for (;;) {
         PollLine(true);
         if (linesCompleted_ > before && !lines_.empty()) return true;
+        if (CheckLineDown()) return false;
         const auto elapsed = Clock::now() - start;
         if (elapsed >= limit) return false;
         const auto remaining = std::chrono::ceil<milliseconds>(limit - elapsed);
@@ -109,13 +115,60 @@ bool Command::WaitLine(int timeoutMs) {
     }
 }
 
+bool Command::CheckLineDown() {
+    if (!unattended_ || channel_.IsOpen()) return false;
+    // What arrived before the hang-up has been taken by the caller's last poll.
+    lineDown_ = true;
+    return true;
+}
+
+void Command::NoteFailure(std::string reason) {
+    lastFailure_ = lineDown_ ? "the line to the camera is down" : std::move(reason);
+    if (unattended_) {
+        guardPending_ = true;
+        failedAt_ = Clock::now();
+    }
+}
+
+bool Command::BeginRequest() {
+    if (unattended_) {
+        if (lineDown_ || CheckLineDown()) {
+            lastFailure_ = "the line to the camera is down";
+            return false;
+        }
+        // What the camera sent since the last request: logged here, as the timer would.
+        while (PollLine(true)) {
+        }
+        if (guardPending_) {
+            guardPending_ = false;
+            const auto start = Clock::now();
+            const auto guard = milliseconds(kGuardMs);
+            for (;;) {
+                while (PollLine(true)) {
+                }
+                const auto now = Clock::now();
+                const auto quietFor = now - std::max(failedAt_, lastByteAt_);
+                if (quietFor >= guard || now - start >= milliseconds(kMaxGuardMs)) break;
+                if (CheckLineDown()) break;
+                const auto left = std::chrono::ceil<milliseconds>(guard - quietFor);
+                channel_.WaitForData(static_cast<int>(std::max<int64_t>(left.count(), 1)));
+            }
+        }
+        if (lineDown_) return false;
+    }
+    ClearReceive();
+    lastFailure_.clear();
+    return true;
+}
+
 bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
     const std::string mnemonic = CommandTable::GetMnemonic(commandId);
     if (mnemonic.empty()) return false;
 
-    ClearReceive();
+    if (!BeginRequest()) return false;
     SendLine(FormatQuery(commandId, true));
     if (!WaitLine(timeoutMs)) {
+        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
         notifier_.SetOffline();
         return false;
     }
@@ -124,6 +177,7 @@ bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
     ReplyFields reply;
     if (!ParseReply(line, reply) || reply.mnemonic != mnemonic) {
         const std::string text = FullText(line) + " for " + FormatQuery(commandId, false);
+        NoteFailure("answered " + text);
         sink_.Show(text, kCaptionMismatch, MsgIcon::Warning);
         return false;
     }
@@ -158,9 +212,10 @@ bool Command::QueryStringValue(int commandId, int timeoutMs, std::string& value)
 bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
                         int32_t& value) {
     value = 0;
-    ClearReceive();
+    if (!BeginRequest()) return false;
     SendLine(requestLine);
     if (!WaitLine(timeoutMs)) {
+        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
         if (reportOffline) notifier_.SetOffline();
         return false;
     }
@@ -177,6 +232,7 @@ bool Command::WaitComplete(int timeoutMs) {
     const bool answered = WaitLine(timeoutMs);
     if (busy_) busy_->End();
     if (!answered) {
+        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
         notifier_.SetOffline();
         return false;
     }
@@ -185,6 +241,7 @@ bool Command::WaitComplete(int timeoutMs) {
         notifier_.SetOnline();
         return true;
     }
+    NoteFailure("refused: " + line);
     sink_.Show(line, kCaptionRefused, MsgIcon::Warning);
     notifier_.SetOnline();  // the camera did answer
     return false;
@@ -193,7 +250,7 @@ bool Command::WaitComplete(int timeoutMs) {
 bool Command::SetCommandValue(int commandId, const CommandValue& value, int timeoutMs) {
     // An unassigned id has no mnemonic: "=value" would only confuse the camera.
     if (CommandTable::GetMnemonic(commandId).empty()) return false;
-    ClearReceive();
+    if (!BeginRequest()) return false;
     if (!SendLine(FormatSet(commandId, value, true))) return false;
     return WaitComplete(timeoutMs);
 }
@@ -207,7 +264,7 @@ bool Command::SetValue(int commandId, int32_t value, int timeoutMs) {
 
 bool Command::SetText(int commandId, const std::string& text, int timeoutMs) {
     if (CommandTable::GetMnemonic(commandId).empty()) return false;
-    ClearReceive();
+    if (!BeginRequest()) return false;
     if (!SendLine(FormatSetText(commandId, text, true))) return false;
     return WaitComplete(timeoutMs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command engine: queries and sets with time-outs, reply collection and checking, failure
 // reports and the online state. Single-threaded (the UI thread); waits block the caller.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -53,7 +54,29 @@ public:
     // Size of the line being assembled; a longer line is dropped with a message.
     static constexpr int kRxBufferSize = 1024;
 
+    // Programs without the 25 ms timer (the command-line tool) run the engine unattended: every
+    // request first takes off and logs what the camera sent since the last one; the request
+    // after a failed one first lets the line go quiet for kGuardMs (at most kMaxGuardMs), so a
+    // reply still in flight is logged and dropped instead of being taken for the next request;
+    // and once the line has hung up no request sends anything or waits.
+    static constexpr int kGuardMs = 100;
+    static constexpr int kMaxGuardMs = 1000;
+    void SetUnattended(bool on) { unattended_ = on; }
+    bool Unattended() const { return unattended_; }
+    // Unattended: a request found the line hung up (the device gone, the camera process ended).
+    bool LineDown() const { return lineDown_; }
+    // Why the last failed request failed, in words: "no reply within 2500 ms", "refused:
+    // ERR Bad parameter", "answered HB=3 for GA?", "the line to the camera is down".
+    const std::string& LastFailure() const { return lastFailure_; }
+
+    // The start of every request: ClearReceive, and unattended the drain and guard above.
+    // False (nothing may be sent) when the line is down. Callers that send their own line and
+    // wait with WaitComplete may call it first.
+    bool BeginRequest();
+
 private:
+    void NoteFailure(std::string reason);
+    bool CheckLineDown();
     // Waits until PollLine has completed a new line or timeoutMs has passed since the call.
     bool WaitLine(int timeoutMs);
     void ReportLine(const std::string& line);
@@ -68,6 +91,12 @@ private:
     // Counts every line completed since construction; a wait compares it with its start value,
     // so a line collected by a nested call (a message box's loop) still ends the wait.
     uint64_t linesCompleted_ = 0;
+    bool unattended_ = false;
+    bool lineDown_ = false;
+    bool guardPending_ = false;
+    std::chrono::steady_clock::time_point failedAt_{};
+    std::chrono::steady_clock::time_point lastByteAt_{};
+    std::string lastFailure_;
 };
 
 }  // namespace zz

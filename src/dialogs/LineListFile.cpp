@@ -51,7 +51,14 @@ bool LineListFile::ChoosePath(const Request& request, std::string& path) {
 LineListFile::Outcome LineListFile::Finish(const std::string& path, WriteResult result) {
     switch (result) {
         case WriteResult::Written: break;
-        case WriteResult::OpenFailed: sink_.Show(kOpenError, "", MsgIcon::Error); break;
+        case WriteResult::OpenFailed: {
+            // A planted link is named, so the user sees why the save was refused.
+            const std::string link = AtomicFileWriter::LinkRefusal(path);
+            sink_.Show(
+                link.empty() ? std::string(kOpenError) : std::string(kOpenError) + "\n" + link, "",
+                MsgIcon::Error);
+            break;
+        }
         // Never the success notice: part of the list is missing from the file.
         case WriteResult::WriteFailed: sink_.Show(kWriteError, "", MsgIcon::Error); break;
     }

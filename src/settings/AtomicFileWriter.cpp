@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <system_error>
 
 namespace zz {
@@ -33,20 +34,65 @@ void SyncFolder(const fs::path& folder) {
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(const fs::path& target, mode_t newFileMode)
-    : target_(ResolveLink(target)) {
+std::string AtomicFileWriter::LinkRefusal(const fs::path& target) {
+    struct stat link {};
+    if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {};
+    const fs::path folder = target.parent_path();
+    struct stat dir {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &dir) != 0) return {};
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    if (!shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid) return {};
+    return target.string() +
+           " is a symbolic link that another user owns in a shared folder; it is not followed";
+}
+
+bool AtomicFileWriter::CanWrite(const fs::path& target, std::string& reason) {
+    const AtomicFileWriter probe(target);
+    reason = probe.Problem();
+    return probe.IsOpen();
+}
+
+AtomicFileWriter::AtomicFileWriter(const fs::path& target, mode_t newFileMode) {
+    problem_ = LinkRefusal(target);
+    if (!problem_.empty()) {
+        target_ = target;
+        linkRefused_ = true;
+        return;
+    }
+    target_ = ResolveLink(target);
     struct stat st {};
     if (::stat(target_.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
             // A device or a pipe: there is nothing to replace, only something to write to.
             fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0) problem_ = std::strerror(errno);
             return;
         }
-        if (::access(target_.c_str(), W_OK) != 0) return;
-        if (OpenTemporary(newFileMode)) (void)::fchmod(fd_, st.st_mode & 07777);
+        // No write bit at all: made read-only on purpose, which root's rights do not undo.
+        if ((st.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0) {
+            problem_ = "the file is read-only";
+            return;
+        }
+        if (OpenTemporary(newFileMode)) {
+            (void)::fchmod(fd_, st.st_mode & 07777);
+            return;
+        }
+        const int error = errno;
+        if (error == EACCES || error == EPERM) {
+            // No new file may be made in the folder, but the file itself may be written.
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            inPlace_ = fd_ >= 0;
+            if (fd_ < 0) problem_ = std::strerror(errno);
+            return;
+        }
+        problem_ = std::strerror(error);
         return;
     }
-    if (errno == ENOENT) OpenTemporary(newFileMode);
+    if (errno != ENOENT) {
+        problem_ = std::strerror(errno);
+        return;
+    }
+    if (!OpenTemporary(newFileMode)) problem_ = std::strerror(errno);
 }
 
 bool AtomicFileWriter::OpenTemporary(mode_t newFileMode) {
@@ -59,7 +105,11 @@ bool AtomicFileWriter::OpenTemporary(mode_t newFileMode) {
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (fd_ < 0 && errno != EEXIST) break;
     }
-    if (fd_ < 0) temp_.clear();
+    if (fd_ < 0) {
+        const int error = errno;  // kept for the caller
+        temp_.clear();
+        errno = error;
+    }
     return fd_ >= 0;
 }
 
@@ -81,6 +131,7 @@ bool AtomicFileWriter::Write(std::string_view text) {
         }
         p += n;
         left -= static_cast<size_t>(n);
+        written_ += static_cast<size_t>(n);
     }
     return true;
 }
@@ -89,6 +140,13 @@ bool AtomicFileWriter::Commit() {
     if (fd_ < 0 || failed_ || committed_) return false;
     const int fd = fd_;
     fd_ = -1;
+    if (inPlace_) {
+        // The old text may be longer than the new one.
+        const bool cut = ::ftruncate(fd, static_cast<off_t>(written_)) == 0;
+        const bool synced = cut && ::fsync(fd) == 0;
+        committed_ = ::close(fd) == 0 && synced;
+        return committed_;
+    }
     if (temp_.empty()) {
         // In place: a device need not support fsync; the close reports what it can.
         return ::close(fd) == 0;

@@ -7,7 +7,12 @@
 // - a symbolic link keeps pointing at its file: the file it names is replaced;
 // - a replaced file keeps its permissions; a new one gets the given mode less the umask;
 // - an existing file the user may not write is kept (the writer does not open), as opening it
-//   for writing would keep it;
+//   for writing would keep it; so is a file without any write permission bit, root or not;
+// - a symbolic link in a world-writable sticky folder (/tmp) that another user owns is not
+//   followed, the rule the kernel's protected_symlinks applies to opens: following it would let
+//   that user aim our write at any file we may write;
+// - when no file can be created in the folder but the file itself may be written, it is
+//   rewritten in place (not atomic, but the user's file gets saved);
 // - a target that is not a regular file (a device, a pipe) cannot be replaced: it is written in
 //   place.
 #include <sys/types.h>
@@ -31,6 +36,16 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     // Where the text goes (the target with its symbolic link resolved).
     const std::filesystem::path& Target() const { return target_; }
+    // Why it is not open, in words ("" when open).
+    const std::string& Problem() const { return problem_; }
+    // Not open because the target is a symbolic link that must not be followed (see above).
+    bool LinkRefused() const { return linkRefused_; }
+
+    // Why the target is a symbolic link that must not be followed, naming it; "" when it is
+    // none or may be followed.
+    static std::string LinkRefusal(const std::filesystem::path& target);
+    // Whether the target could be written now, without writing it; reason says why not.
+    static bool CanWrite(const std::filesystem::path& target, std::string& reason);
 
     // Appends the text; false on any failed write (the file is then not committed).
     bool Write(std::string_view text);
@@ -47,7 +62,11 @@ private:
 
     std::filesystem::path target_;
     std::filesystem::path temp_;  // empty when writing in place
+    std::string problem_;
     int fd_ = -1;
+    bool inPlace_ = false;  // a regular file rewritten in place
+    bool linkRefused_ = false;
+    size_t written_ = 0;
     bool failed_ = false;
     bool committed_ = false;
 };

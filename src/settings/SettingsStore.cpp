@@ -292,6 +292,8 @@ private:
 };
 
 bool Store(const fs::path& configured, const std::string& name, const std::string& data) {
+    // Not even created through a link another user planted in a shared folder.
+    if (!AtomicFileWriter::LinkRefusal(configured).empty()) return false;
     // A symlinked settings file (dotfile managers) keeps its link: write the target.
     fs::path file = configured;
     std::error_code ec;
@@ -341,6 +343,28 @@ bool ParseDecimal(const std::string& text, int64_t min, int64_t max, int64_t& ou
     if (negative) v = -v;
     if (v < min || v > max) return false;
     out = v;
+    return true;
+}
+
+// The decimal reading of a number stored as text: optional leading blanks and sign, then the
+// digits up to the first other character ("19200x" is 19200); no digits gives 0. A value beyond
+// 32 bits cannot be read.
+bool ReadLeadingDecimal(const std::string& text, int32_t& out) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t v = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        v = v * 10 + (text[i] - '0');
+        if (v > 0x80000000ll) return false;
+    }
+    if (negative) v = -v;
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int32_t>(v);
     return true;
 }
 
@@ -398,10 +422,9 @@ bool SettingsStore::ReadNumber(int index, int32_t defaultValue, int32_t& value) 
         return true;
     }
     if (stored.text.size() >= kMaxTextBytes) return false;
-    int64_t parsed = 0;
-    if (!ParseDecimal(stored.text, INT32_MIN, INT32_MAX, parsed)) return false;
-    value = static_cast<int32_t>(parsed);
-    return true;
+    // A value of another type ("hex:...", a dword of too many digits) has no text to read.
+    if (stored.kind != Stored::Text && stored.text.find(':') != std::string::npos) return false;
+    return ReadLeadingDecimal(stored.text, value);
 }
 
 int32_t SettingsStore::ReadNumberOr(int index, int32_t defaultValue) const {

@@ -51,8 +51,12 @@ bool CameraFileDialogs::Run(Action action) {
     bool result = false;
     switch (action) {
         case Action::Load: result = file_.LoadCameraFile(path); break;
-        case Action::SaveAll: result = file_.WriteAllData(path); break;
-        case Action::SaveShipping: result = file_.WriteShippingData(path); break;
+        case Action::SaveAll:
+            result = file_.ReadBeforeSaving(false) && file_.WriteAllData(path);
+            break;
+        case Action::SaveShipping:
+            result = file_.ReadBeforeSaving(true) && file_.WriteShippingData(path);
+            break;
     }
     settings_.WriteText(kSetCameraFilePath, SettingsStore::FolderOf(path));
     return result;

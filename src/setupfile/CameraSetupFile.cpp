@@ -14,9 +14,11 @@
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlIdList.h"
 #include "binding/HeadlessSession.h"
+#include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 #include "settings/AtomicFileWriter.h"
+#include "setupfile/SetupFileText.h"
 
 namespace zz {
 
@@ -33,10 +35,6 @@ constexpr int kBitAllocationRow = 1354;      // BA
 constexpr int kLinkConfigurationRow = 1407;  // CLCFG
 constexpr int kClockFrequencyRow = 2573;     // CLCF
 
-// The multi-ROI regions 0 to 3, which model 2 does not have.
-constexpr std::initializer_list<int> kModel2NotSaved = {
-    2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740, 2742};
-
 std::string Assignment(const std::string& mnemonic, int value) {
     return mnemonic + "=" + std::to_string(value);
 }
@@ -47,13 +45,6 @@ bool HasControlCharacter(const std::string& text) {
         if (c < 0x20 || c == 0x7f) return true;
     }
     return false;
-}
-
-// As opening the file for writing would: an existing file must be a writable regular file.
-bool TargetWritable(const fs::path& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) return errno == ENOENT;
-    return S_ISREG(st.st_mode) && ::access(target.c_str(), W_OK) == 0;
 }
 
 }  // namespace
@@ -75,30 +66,67 @@ CameraSetupFile::CameraSetupFile(HeadlessSession& session)
 
 // ---- Writing --------------------------------------------------------------------------------
 
+bool CameraSetupFile::WritesRow(int rowIndex, bool shipping) {
+    ControlTable& table = core_.table;
+    const ControlBinding& row = table.Row(rowIndex);
+    if (row.paramClass == kClassFactory && (shipping || !core_.factoryMode.IsOn())) return false;
+    if (row.masterFile == 0) return false;
+    if (!shipping && row.ctrlId == kTriggerModeRow) {
+        const ControlState* exposureMode = model_.Find(kExposureModeList);
+        if (exposureMode != nullptr && exposureMode->selection == 0) return false;
+    }
+    if (core_.identity.Model() == kModel460 && SettingsReloader::IsModel2Excluded(row.ctrlId)) {
+        return false;
+    }
+    const bool individualGain = table.GetDataValue(kIndividualGainList) == 1;
+    if (individualGain ? row.ctrlId == kCommonGainRow : row.ctrlId == kGreenGainRow) return false;
+    return !CommandTable::GetMnemonic(row.cmdId).empty();  // else nothing a file could name
+}
+
 std::vector<std::string> CameraSetupFile::DataLines(bool shipping) {
     ControlTable& table = core_.table;
     std::vector<std::string> lines;
     lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(kExposureModeList)), 1));
     lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(kTriggerModeRow)), 0));
-
-    const bool factoryOn = core_.factoryMode.IsOn();
-    const bool model2 = core_.identity.Model() == kModel460;
-    const ControlState* exposureMode = model_.Find(kExposureModeList);
-    const bool exposureOff = exposureMode != nullptr && exposureMode->selection == 0;
-    const bool individualGain = table.GetDataValue(kIndividualGainList) == 1;
-
     for (int i = 0; i < table.RowCount(); ++i) {
+        if (!WritesRow(i, shipping)) continue;
         const ControlBinding& row = table.Row(i);
-        if (row.paramClass == kClassFactory && (shipping || !factoryOn)) continue;
-        if (row.masterFile == 0) continue;
-        if (!shipping && row.ctrlId == kTriggerModeRow && exposureOff) continue;
-        if (model2 && Contains(kModel2NotSaved, row.ctrlId)) continue;
-        if (individualGain ? row.ctrlId == kCommonGainRow : row.ctrlId == kGreenGainRow) continue;
-        const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
-        if (mnemonic.empty()) continue;  // nothing a file could name
-        lines.push_back(Assignment(mnemonic, row.dataValue));
+        lines.push_back(Assignment(CommandTable::GetMnemonic(row.cmdId), row.dataValue));
     }
     return lines;
+}
+
+std::vector<std::string> CameraSetupFile::ReadRowsNotReloaded(bool shipping, int timeoutMs) {
+    ControlTable& table = core_.table;
+    std::vector<std::string> unanswered;
+    // The individual gain row decides between FGA and FGG: it is read before them.
+    std::vector<int> order;
+    const int gainRow = table.FindRow(kIndividualGainList);
+    if (gainRow >= 0) order.push_back(gainRow);
+    for (int i = 0; i < table.RowCount(); ++i) {
+        if (i != gainRow) order.push_back(i);
+    }
+    for (const int i : order) {
+        if (!WritesRow(i, shipping) || SettingsReloader::ReadsRow(core_, i)) continue;
+        const ControlBinding row = table.Row(i);
+        int32_t value = 0;
+        if (core_.command.QueryValue(row.cmdId, timeoutMs, value)) {
+            table.SetDataValue(row.ctrlId, value);
+        } else {
+            unanswered.push_back(CommandTable::GetMnemonic(row.cmdId));
+        }
+    }
+    return unanswered;
+}
+
+bool CameraSetupFile::ReadBeforeSaving(bool shipping) {
+    if (!core_.notifier.IsOnline()) return true;
+    const std::vector<std::string> unanswered = ReadRowsNotReloaded(shipping);
+    if (unanswered.empty()) return true;
+    std::string text = std::to_string(unanswered.size()) + kUnreadText;
+    for (const std::string& mnemonic : unanswered) text += " " + mnemonic;
+    core_.Sink().Show(text + "\nNothing was saved.", kUnreadCaption, MsgIcon::Warning);
+    return false;
 }
 
 bool CameraSetupFile::WriteAllData(const std::string& path) { return Write(path, false); }
@@ -107,8 +135,10 @@ bool CameraSetupFile::WriteShippingData(const std::string& path) { return Write(
 
 bool CameraSetupFile::Write(const std::string& path, bool shipping) {
     AtomicFileWriter file(path);
-    if (!TargetWritable(file.Target()) || !file.IsOpen()) {
-        core_.Sink().Show(path + kOpenErrorText, kOpenErrorCaption, MsgIcon::Warning);
+    if (!file.IsOpen()) {
+        // A planted link is named, so the user sees why a plain-looking save was refused.
+        core_.Sink().Show(path + kOpenErrorText + (file.LinkRefused() ? "\n" + file.Problem() : ""),
+                          kOpenErrorCaption, MsgIcon::Warning);
         return false;
     }
     if (!shipping && core_.factoryMode.IsExactlyOne()) core_.identity.IdentifyModel();
@@ -132,30 +162,32 @@ void CameraSetupFile::Wait(int ms) {
 
 bool CameraSetupFile::LoadCameraFile(const std::string& path) {
     lastLoad_ = LoadSummary{};
-    std::error_code ec;
-    std::ifstream file;
-    if (!fs::is_directory(path, ec)) file.open(path, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    // Read once and whole: a pipe or standard input cannot be read a second time.
+    std::vector<std::string> lines;
+    std::string reason;
+    const SetupFileText::Outcome outcome = SetupFileText::ReadPath(path, lines, reason);
+    if (outcome == SetupFileText::Outcome::kCannotOpen) {
         core_.Sink().Show(path + kOpenErrorText, kOpenErrorCaption, MsgIcon::Warning);
         return false;
     }
-
-    // Lines are read whole, however long: a piece of a line must never reach the camera as a
-    // line of its own.
-    int count = 0;
-    for (std::string line; std::getline(file, line);) ++count;
-    file.clear();
-    file.seekg(0);
-
-    progress_.Open(mainWindow_, kProgressText);
-    int k = 0;
-    for (std::string line; k < count && std::getline(file, line); ++k) {
-        progress_.SetPosition(static_cast<int>(100LL * k / count));
-        core_.Pump().DispatchPending();
-        ApplyLine(line);
+    if (outcome != SetupFileText::Outcome::kOk) {
+        core_.Sink().Show(path + "\n" + reason, kOpenErrorCaption, MsgIcon::Warning);
+        return false;
     }
-    lastLoad_.lines = k;
-    file.close();
+    return LoadLines(lines);
+}
+
+bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
+    lastLoad_ = LoadSummary{};
+    const int count = static_cast<int>(lines.size());
+    progress_.Open(mainWindow_, kProgressText);
+    for (int k = 0; k < count; ++k) {
+        progress_.SetPosition(static_cast<int>(100LL * k / count));
+        if (lineObserver_) lineObserver_(k, count, lines[k]);
+        core_.Pump().DispatchPending();
+        ApplyLine(lines[k], k + 1);
+    }
+    lastLoad_.lines = count;
 
     dispatcher_.RefreshAll();
     core_.table.CommitAll();
@@ -168,7 +200,12 @@ bool CameraSetupFile::LoadCameraFile(const std::string& path) {
     return true;
 }
 
-void CameraSetupFile::ApplyLine(const std::string& line) {
+void CameraSetupFile::NoteFailedWrite(const std::string& line, int lineNumber) {
+    ++lastLoad_.failedWrites;
+    lastLoad_.failures.push_back({lineNumber, line, core_.command.LastFailure()});
+}
+
+void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     ReplyFields fields;
     if (!ParseReply(line, fields)) return;  // no operator, or a mnemonic the table lacks
     // Only assignments with a value: a query line, or a line cut off after its "=", would
@@ -183,10 +220,10 @@ void CameraSetupFile::ApplyLine(const std::string& line) {
     if (mnemonic == "MD00" || mnemonic == "DV") {
         if (HasControlCharacter(t)) return;
         const bool model = mnemonic == "MD00";
-        if (!command.SetText(c, t, model ? kModelTextTimeoutMs : kSetTimeoutMs)) {
-            ++lastLoad_.failedWrites;
+        if (!command.SetText(c, t, TimeoutMs(model ? kModelTextTimeoutMs : kSetTimeoutMs))) {
+            NoteFailedWrite(line, lineNumber);
         }
-        if (model) core_.identity.IdentifyModel();
+        if (model) core_.identity.IdentifyModel(TimeoutMs(kModelTextTimeoutMs));
         return;
     }
     if (mnemonic == "LUTR" || mnemonic == "LUTG" || mnemonic == "LUTB") {
@@ -194,7 +231,7 @@ void CameraSetupFile::ApplyLine(const std::string& line) {
         if (!ParseValuePair(line, index, value)) return;
         char text[32];
         std::snprintf(text, sizeof text, "%d,%d", index, value);
-        if (!command.SetText(c, text, kLutTimeoutMs)) ++lastLoad_.failedWrites;
+        if (!command.SetText(c, text, TimeoutMs(kLutTimeoutMs))) NoteFailedWrite(line, lineNumber);
         return;
     }
 
@@ -205,8 +242,8 @@ void CameraSetupFile::ApplyLine(const std::string& line) {
     if (!table.IsMasterFileParam(id)) return;
 
     // A failed write is reported by the engine; the load goes on and the table takes the value.
-    const bool written = command.SetValue(c, v, kSetTimeoutMs);
-    if (!written) ++lastLoad_.failedWrites;
+    const bool written = command.SetValue(c, v, TimeoutMs(kSetTimeoutMs));
+    if (!written) NoteFailedWrite(line, lineNumber);
     table.SetDataValue(id, v);
     ++lastLoad_.applied;
     if (id == kBitAllocationRow || id == kLinkConfigurationRow || id == kClockFrequencyRow) {

@@ -41,12 +41,22 @@ public:
     bool WriteAllData(const std::string& path);
     bool WriteShippingData(const std::string& path);
     bool LoadCameraFile(const std::string& path);
+    // The load's steps after the file has been read (LoadCameraFile reads it with
+    // SetupFileText); always true.
+    bool LoadLines(const std::vector<std::string>& lines);
 
+    // A line whose write the camera refused or did not answer.
+    struct FailedLine {
+        int lineNumber = 0;  // from 1
+        std::string text;    // the line as it stands in the file
+        std::string reason;  // the engine's words: "refused: ERR Bad parameter", ...
+    };
     // What the last load did.
     struct LoadSummary {
         int lines = 0;         // lines read
         int applied = 0;       // table rows written to the camera and stored
         int failedWrites = 0;  // of all writes (rows, model name, version text, LUT entries)
+        std::vector<FailedLine> failures;  // one per failed write, in file order
     };
     const LoadSummary& LastLoad() const { return lastLoad_; }
     // Lines the last successful write put into the file.
@@ -55,15 +65,37 @@ public:
     // Told about every table row the load applies: control id, command id, value, write result.
     using AppliedObserver = std::function<void(int ctrlId, int cmdId, int value, bool written)>;
     void SetAppliedObserver(AppliedObserver observer) { observer_ = std::move(observer); }
+    // Told before each line is applied: its index from 0, the line count and the line.
+    using LineObserver = std::function<void(int index, int count, const std::string& line)>;
+    void SetLineObserver(LineObserver observer) { lineObserver_ = std::move(observer); }
+    // One time-out for every request of a load instead of the usual ones (the CLI's
+    // --timeout); 0 goes back to the usual ones.
+    void SetRequestTimeoutMs(int ms) { requestTimeoutMs_ = ms; }
     // The pause around a Camera Link format change (tests shorten it).
     void SetLinkFormatWaitMs(int ms) { linkFormatWaitMs_ = ms; }
 
     // The "MNEMONIC=value" lines of the file, in file order, without line ends.
     std::vector<std::string> DataLines(bool shipping);
+    // The file writes this table row (the shipping or the all-data rules). A row the attached
+    // model lacks is never written: loading it would only be refused or switch a feature the
+    // model does not have.
+    bool WritesRow(int rowIndex, bool shipping);
+
+    // Reads from the camera every row the file writes that a reload does not read, so that the
+    // file holds the camera's values and not the table's defaults; the table takes each answer.
+    // Returns the mnemonics that went unanswered (nothing should be written then).
+    std::vector<std::string> ReadRowsNotReloaded(bool shipping, int timeoutMs = kSetTimeoutMs);
+    // Save as: with the camera online, ReadRowsNotReloaded, showing the unanswered rows and
+    // giving false when there are any; offline the table is all there is, and true.
+    bool ReadBeforeSaving(bool shipping);
+    static constexpr const char* kUnreadText = " parameters could not be read from the camera:";
+    static constexpr const char* kUnreadCaption = "File Write Error";
 
 private:
     bool Write(const std::string& path, bool shipping);
-    void ApplyLine(const std::string& line);
+    void ApplyLine(const std::string& line, int lineNumber);
+    void NoteFailedWrite(const std::string& line, int lineNumber);
+    int TimeoutMs(int usual) const { return requestTimeoutMs_ > 0 ? requestTimeoutMs_ : usual; }
     void Wait(int ms);
 
     Core& core_;
@@ -74,6 +106,8 @@ private:
     CProgressBarDialog& progress_;
     ProgressOwner& mainWindow_;
     AppliedObserver observer_;
+    LineObserver lineObserver_;
+    int requestTimeoutMs_ = 0;
     LoadSummary lastLoad_;
     int lastWriteLines_ = 0;
     int linkFormatWaitMs_ = kLinkFormatWaitMs;

@@ -801,6 +801,11 @@ struct Camera::State {
                 reply.lines.push_back(std::move(bytes));
             }
         }
+        if (Fault* u = Match(FaultKind::kUnsolicited, mn, base)) {
+            Consume(u);
+            Record(false, u->text);
+            reply.lines.push_back(u->text + "\r\n");
+        }
         DropSpentFaults();
         return reply;
     }

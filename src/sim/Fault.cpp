@@ -82,6 +82,13 @@ bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
             error = "error needs the reply text, e.g. error:GA:ERR Busy";
             return false;
         }
+    } else if (kind == "UNSOLICITED") {
+        fault.kind = FaultKind::kUnsolicited;
+        fault.text = std::string(arg);
+        if (fault.text.empty() || fault.text.find_first_of("\r\n") != std::string::npos) {
+            error = "unsolicited needs the line to send, e.g. unsolicited:GA:EVENT 1";
+            return false;
+        }
     } else if (kind == "WRONG") {
         fault.kind = FaultKind::kWrongMnemonic;
         fault.text = Upper(arg);
@@ -108,6 +115,7 @@ std::string FormatFault(const Fault& fault) {
         case FaultKind::kOverflow: return "overflow:" + mn;
         case FaultKind::kLate: return "late:" + mn;
         case FaultKind::kDisconnect: return "disconnect:" + std::to_string(fault.afterLines);
+        case FaultKind::kUnsolicited: return "unsolicited:" + mn + ":" + fault.text;
     }
     return {};
 }
@@ -121,6 +129,7 @@ std::string FaultSyntaxHelp() {
            "  garbage:MN        reply a line of garbage bytes instead\n"
            "  overflow:MN       reply 1100 bytes without a line feed instead\n"
            "  late:MN           hold the reply back until the next request arrives\n"
+           "  unsolicited:MN:TEXT  send TEXT as a line of its own after the reply to MN\n"
            "  disconnect:N      hang up the line after N more received lines (once)\n"
            "  MN is a mnemonic (GA, SQW5, LUTR, ...) or * for every request.\n";
 }

@@ -14,6 +14,7 @@ enum class FaultKind {
     kOverflow,       // 1100 bytes without a line feed replace the reply
     kLate,           // the reply is held back and sent just before the next request's reply
     kDisconnect,     // the line hangs up after afterLines further received lines (one-shot)
+    kUnsolicited,    // text follows the reply as a line of its own nobody asked for
 };
 
 struct Fault {
@@ -22,7 +23,8 @@ struct Fault {
     // ("SA=2") for that value only.
     std::string mnemonic = "*";
     int delayMs = 0;     // kDelay
-    std::string text;    // kError: the reply text; kWrongMnemonic: the mnemonic to name
+    std::string text;    // kError: the reply text; kWrongMnemonic: the mnemonic to name;
+                         // kUnsolicited: the extra line
     int afterLines = 0;  // kDisconnect
     int count = -1;      // requests it still applies to; -1 until cleared
 
@@ -33,7 +35,8 @@ struct Fault {
 constexpr int kOverflowBytes = 1100;
 
 // Parses "silence:GA", "delay:PE:500", "error:GA:ERR Busy", "wrong:GA:HB", "garbage:*",
-// "overflow:GA", "late:GA", "disconnect:20". Kind names are case-insensitive; the mnemonic is
+// "overflow:GA", "late:GA", "disconnect:20",
+// "unsolicited:GA:EVENT 1". Kind names are case-insensitive; the mnemonic is
 // upper-cased. On failure returns false with a message in error.
 bool ParseFault(std::string_view spec, Fault& out, std::string& error);
 // The text form ParseFault reads back.

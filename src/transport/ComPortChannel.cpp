@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,7 +77,13 @@ unsigned ComPortChannel::SpeedFor(int baudRate) {
     return 0;
 }
 
+std::string ComPortChannel::InUseDetail(const std::string& devicePath) {
+    return devicePath + ": the port is in use by another program.";
+}
+
 std::string ComPortChannel::FailureDetail(const std::string& devicePath, int error) {
+    // The terminal's exclusive flag refuses a second open with EBUSY.
+    if (error == EBUSY) return InUseDetail(devicePath);
     std::string detail = devicePath + ": " + std::strerror(error);
     if (error == EACCES || error == EPERM) {
         detail +=
@@ -111,7 +118,13 @@ bool ComPortChannel::Open(const std::string& portName, const std::string& device
         Fail(portName, "CreateFile", FailureDetail(devicePath, errno));
         return false;
     }
-    // Exclusive use; some pseudo-terminals refuse this, which does not stop the port working.
+    // Exclusive use. The terminal's flag does not hold against root, so an advisory lock (the
+    // one other serial tools take as well) keeps a second process of ours off the port too.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        Fail(portName, "CreateFile", InUseDetail(devicePath));
+        return false;
+    }
+    // Some pseudo-terminals refuse this, which does not stop the port working.
     (void)::ioctl(fd.Get(), TIOCEXCL);
     // Every failure from here on gives exclusivity up again before the descriptor closes: a
     // terminal that another holder keeps open (a pseudo-terminal server) would otherwise stay

@@ -52,6 +52,8 @@ public:
     // The last line of an open failure: the device and the system's reason, with a hint on how
     // to get access when permission was refused.
     static std::string FailureDetail(const std::string& devicePath, int error);
+    // "<device>: the port is in use by another program."
+    static std::string InUseDetail(const std::string& devicePath);
 
     // Test hooks.
     ReceiveRing& RingForTest() { return ring_; }

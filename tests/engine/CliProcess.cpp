@@ -1,6 +1,7 @@
 #include "engine/CliProcess.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -55,6 +56,11 @@ fs::path CliBinary() { return BuildDir() / "src" / "cli" / "zadizavu-cli"; }
 fs::path SimBinary() { return BuildDir() / "src" / "sim" / "tool" / "zadizavu-sim"; }
 
 CliResult RunCli(const std::vector<std::string>& args, const EnvList& env, int timeoutMs) {
+    return RunCliWith(args, CliIo{}, env, timeoutMs);
+}
+
+CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, const EnvList& env,
+                     int timeoutMs) {
     EngineTempDir dir;
     const fs::path outPath = dir.Path() / "out", errPath = dir.Path() / "err";
 
@@ -63,25 +69,51 @@ CliResult RunCli(const std::vector<std::string>& args, const EnvList& env, int t
     std::vector<std::string> envp = Environment(env);
     std::vector<char*> argvp = Pointers(argv), envpp = Pointers(envp);
 
+    int master = -1, slave = -1;
+    if (io.errOnTerminal) {
+        if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+            CliResult failed;
+            failed.err = std::string("openpty failed: ") + std::strerror(errno);
+            return failed;
+        }
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    }
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, io.stdinPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    if (io.errOnTerminal) {
+        posix_spawn_file_actions_adddup2(&actions, slave, 2);
+        posix_spawn_file_actions_addclose(&actions, master);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argvp[0], &actions, nullptr, argvp.data(), envpp.data());
     posix_spawn_file_actions_destroy(&actions);
+    if (slave >= 0) ::close(slave);
     CliResult result;
     if (rc != 0) {
+        if (master >= 0) ::close(master);
         result.err = std::string("spawn failed: ") + std::strerror(rc);
         return result;
     }
 
+    std::string terminal;
+    const auto drain = [&] {
+        char buffer[4096];
+        ssize_t n;
+        while (master >= 0 && (n = ::read(master, buffer, sizeof buffer)) > 0) {
+            terminal.append(buffer, static_cast<size_t>(n));
+        }
+    };
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
+        drain();  // a full terminal would stop the child
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
@@ -91,9 +123,11 @@ CliResult RunCli(const std::vector<std::string>& args, const EnvList& env, int t
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    drain();
+    if (master >= 0) ::close(master);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.out = ReadAll(outPath);
-    result.err = ReadAll(errPath);
+    result.err = io.errOnTerminal ? terminal : ReadAll(errPath);
     return result;
 }
 

@@ -26,6 +26,15 @@ std::filesystem::path SimBinary();
 CliResult RunCli(const std::vector<std::string>& args, const EnvList& env = {},
                  int timeoutMs = 30000);
 
+// The same with more control over the child's standard streams: stdinPath feeds standard input;
+// errOnTerminal puts standard error on a pseudo-terminal (whose output lands in result.err).
+struct CliIo {
+    std::string stdinPath = "/dev/null";
+    bool errOnTerminal = false;
+};
+CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, const EnvList& env = {},
+                     int timeoutMs = 30000);
+
 // zadizavu-sim --link <link> <extra...>, stopped (SIGTERM) when destroyed.
 class SimProcess {
 public:

@@ -2,6 +2,7 @@
 // fault injection) and through the simulated Camera Link libraries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -347,6 +348,84 @@ TEST_F(EngineFaultTest, QueryTextAnsweredWithoutOperatorIsZeroAndOctalReadsAsOct
         EXPECT_EQ(value, c.value);
     }
     EXPECT_TRUE(w.sink.messages.empty());
+}
+
+}  // namespace
+}  // namespace zz::test
+
+namespace zz::test {
+namespace {
+
+// ----- Unattended: no timer between requests (the command-line tool) ------------------------
+
+class UnattendedEngineTest : public ::testing::Test {
+protected:
+    EngineWorld w{Link::kPty};
+    sim::Camera& camera() { return *w.Camera(); }
+    void SetUp() override {
+        ASSERT_TRUE(w.Opened());
+        w.command.SetUnattended(true);
+    }
+};
+
+TEST_F(UnattendedEngineTest, LineNobodyAskedForIsLoggedAndDroppedBeforeTheNextRequest) {
+    camera().Evaluate("GA=5");
+    camera().SetFault(MakeFault(sim::FaultKind::kUnsolicited, "GA", "EVENT 7", 0, 1));
+    int32_t value = -1;
+    ASSERT_TRUE(w.command.QueryValue(CommandTable::kGA, 1000, value));
+    std::this_thread::sleep_for(milliseconds(100));  // the extra line is in the port now
+    EXPECT_TRUE(w.command.QueryValue(kPE, 1000, value));
+    EXPECT_TRUE(w.sink.messages.empty());
+    const std::vector<std::string> rx = w.Received();
+    EXPECT_NE(std::find(rx.begin(), rx.end(), "EVENT 7"), rx.end());
+
+    // Attended, the same line is the next request's reply (the timer would have taken it).
+    w.command.SetUnattended(false);
+    camera().SetFault(MakeFault(sim::FaultKind::kUnsolicited, "GA", "EVENT 8", 0, 1));
+    ASSERT_TRUE(w.command.QueryValue(CommandTable::kGA, 1000, value));
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_FALSE(w.command.QueryValue(kPE, 1000, value));
+    ExpectOneMessage(w.sink, "EVENT8 for PE?", "Communication Error<1>");
+}
+
+TEST_F(UnattendedEngineTest, ReplyArrivingAfterTheTimeOutIsDroppedInTheGuardTime) {
+    camera().Evaluate("GA=17");
+    camera().SetFault(MakeFault(sim::FaultKind::kDelay, "GA", "", 300, 1));
+    int32_t value = -1;
+    EXPECT_FALSE(w.command.QueryValue(CommandTable::kGA, 250, value));
+    EXPECT_EQ(w.command.LastFailure(), "no reply within 250 ms");
+    // The GA reply lands 50 ms into the next request's guard time and is dropped there.
+    EXPECT_TRUE(w.command.QueryValue(kPE, 1000, value));
+    EXPECT_TRUE(w.sink.messages.empty());
+    EXPECT_EQ(w.command.LastFailure(), "");
+}
+
+TEST_F(UnattendedEngineTest, NulByteEndsTheReplyText) {
+    camera().SetFault(MakeFault(sim::FaultKind::kError, "GA", std::string("ERR A\0B", 7), 0, 1));
+    EXPECT_FALSE(w.command.SetValue(CommandTable::kGA, 1, 1000));
+    ExpectOneMessage(w.sink, "ERR A", "Communication Error<2>");
+    EXPECT_EQ(w.command.LastFailure(), "refused: ERR A");
+}
+
+TEST_F(UnattendedEngineTest, HungUpLineFailsAtOnceAndSendsNothing) {
+    camera().SetFault([] {
+        sim::Fault f;
+        f.kind = sim::FaultKind::kDisconnect;
+        f.afterLines = 1;
+        return f;
+    }());
+    int32_t value = -1;
+    EXPECT_TRUE(w.command.QueryValue(CommandTable::kGA, 1000, value));
+    const auto start = Clock::now();
+    for (int i = 0; i < 5 && !w.command.LineDown(); ++i) {
+        EXPECT_FALSE(w.command.QueryValue(kPE, 1000, value));
+    }
+    EXPECT_TRUE(w.command.LineDown());
+    EXPECT_EQ(w.command.LastFailure(), "the line to the camera is down");
+    const size_t sent = w.Sent().size();
+    EXPECT_FALSE(w.command.SetValue(kPE, 1, 1000));
+    EXPECT_EQ(w.Sent().size(), sent) << "nothing is sent once the line is down";
+    EXPECT_LT(MsSince(start), 1500);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // permissions.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,7 +94,7 @@ TEST_F(AtomicFileWriterTest, TargetsThatCannotBeWrittenAreNotOpened) {
     const Case cases[] = {
         {root / "missing" / "file.txt", true},
         {root / "folder", true},
-        {readOnly, false},  // root may write any file
+        {readOnly, true},  // made read-only on purpose: kept even for root
     };
     for (const Case& c : cases) {
         if (!c.asRootToo && ::geteuid() == 0) continue;
@@ -117,6 +118,70 @@ TEST_F(AtomicFileWriterTest, ADeviceIsWrittenInPlace) {
         EXPECT_FALSE(full.Write("no room"));
         EXPECT_FALSE(full.Commit());
     }
+}
+
+TEST_F(AtomicFileWriterTest, ALinkAnotherUserOwnsInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const fs::path victim = root / "victim.txt";
+    std::ofstream(victim) << "keep";
+    const fs::path shared = root / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);  // as /tmp
+    const fs::path planted = shared / "camera.cam";
+    fs::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+
+    AtomicFileWriter writer(planted);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_TRUE(writer.LinkRefused());
+    EXPECT_NE(writer.Problem().find(planted.string()), std::string::npos) << writer.Problem();
+    EXPECT_FALSE(writer.Write("owned") || writer.Commit());
+    EXPECT_EQ(ReadFile(victim), "keep");
+    std::string reason;
+    EXPECT_FALSE(AtomicFileWriter::CanWrite(planted, reason));
+
+    // Our own link there is followed, and so is another user's link outside a shared folder.
+    ASSERT_EQ(::lchown(planted.c_str(), 0, 0), 0);
+    EXPECT_TRUE(AtomicFileWriter::WriteFile(planted, "mine"));
+    EXPECT_EQ(ReadFile(victim), "mine");
+    const fs::path plain = root / "plain-link.cam";
+    fs::create_symlink(victim, plain);
+    ASSERT_EQ(::lchown(plain.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(AtomicFileWriter::WriteFile(plain, "also"));
+    EXPECT_EQ(ReadFile(victim), "also");
+}
+
+TEST_F(AtomicFileWriterTest, AFolderWithoutRoomForATemporaryFileGetsTheFileRewrittenInPlace) {
+    const fs::path folder = root / "closed";
+    fs::create_directories(folder);
+    const fs::path file = folder / "list.txt";
+    std::ofstream(file) << "an older and much longer text";
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    const auto write = [&] {
+        std::string reason;
+        if (!AtomicFileWriter::CanWrite(file, reason)) return 10;
+        return AtomicFileWriter::WriteFile(file, "new text") ? 0 : 11;
+    };
+    int result = -1;
+    if (::geteuid() == 0) {
+        // Root may create files anywhere: write as an ordinary user, who must reach the folder.
+        ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(12);
+            ::_exit(write());
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+        result = write();
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(file), "new text");
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,9 +133,14 @@ TEST_F(SettingsStoreTest, ReadNumberTakesDwordsUnchangedAndOtherTypesAsDecimalTe
         {"\"-12\"", true, -12},
         {"\"2147483647\"", true, 2147483647},
         {"\"2147483648\"", false, 9600},  // beyond 32 bits
-        {"\"abc\"", false, 9600},
-        {"\"12abc\"", false, 9600},
-        {"\"\"", false, 9600},
+        {"\"-2147483648\"", true, INT32_MIN},
+        {"\"99999999999999999999\"", false, 9600},
+        // The decimal reading: digits up to the first other character, none gives 0.
+        {"\"19200x\"", true, 19200},
+        {"\"12abc\"", true, 12},
+        {"\"\t+38400 bit/s\"", true, 38400},
+        {"\"abc\"", true, 0},
+        {"\"\"", true, 0},
         {"hex:01,02", false, 9600},
         {"dword:123456789", false, 9600},  // nine hex digits are no dword
     };
@@ -444,6 +451,40 @@ TEST_F(SettingsExtrasTest, ComDevicesAreStoredPerNameBesideTheTenValues) {
     EXPECT_NE(ReadFile().find("\"ComPort.COM1\"=\"/dev/ttyS0\"\n"), std::string::npos);
     EXPECT_TRUE(store.SetComDevice("COM1", ""));  // empty: back to the default order
     EXPECT_EQ(store.ComDevice("COM1"), "");
+}
+
+TEST_F(SettingsStoreTest, AFileMadeReadOnlyIsNeverReplaced) {
+    WriteValues("\"Baudrate\"=dword:00004b00\n");
+    const std::string before = ReadFile();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    {
+        SettingsStore store(file);  // root too: the missing write bits are the user's choice
+        EXPECT_FALSE(store.WriteNumber(kSetBaudrate, 115200));
+        EXPECT_EQ(store.ReadNumberOr(kSetBaudrate, 9600), 19200);
+    }
+    EXPECT_EQ(ReadFile(), before);
+}
+
+TEST_F(SettingsStoreTest, APlantedLinkInASharedFolderIsNeitherFollowedNorCreatedThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+    const std::filesystem::path shared = root / "shared";
+    std::filesystem::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    for (const bool targetExists : {true, false}) {
+        const std::filesystem::path victim = root / (targetExists ? "victim.conf" : "new.conf");
+        if (targetExists) std::ofstream(victim) << "keep\n";
+        const std::filesystem::path planted = shared / (targetExists ? "a.conf" : "b.conf");
+        std::filesystem::create_symlink(victim, planted);
+        ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+        {
+            SettingsStore store(planted);
+            EXPECT_FALSE(store.WriteNumber(kSetBaudrate, 115200));
+        }
+        EXPECT_EQ(std::filesystem::exists(victim), targetExists);
+        if (targetExists) {
+            EXPECT_EQ(ReadFile(victim), "keep\n");
+        }
+    }
 }
 
 }  // namespace

@@ -117,11 +117,17 @@ TEST_F(CliSaveLoad, VerifyListsWhatDidNotStick) {
 TEST_F(CliSaveLoad, ErrorsAndUsage) {
     const CliRun missing = Cli("--simulate load " + Path("none.cam"));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("Couldn't open this file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("cannot load " + Path("none.cam") + ": No such file"),
+              std::string::npos)
+        << missing.err;
 
+    // Checked before the camera is read.
     const CliRun unwritable = Cli("--simulate save " + Path("no/such/folder.cam"));
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("Couldn't open this file"), std::string::npos);
+    EXPECT_NE(unwritable.err.find("cannot write " + Path("no/such/folder.cam") +
+                                  ": No such file or directory; nothing read"),
+              std::string::npos)
+        << unwritable.err;
 
     for (const char* arguments :
          {"load", "save", "load a.cam b.cam", "save a.cam --all", "load a.cam --shipping"}) {

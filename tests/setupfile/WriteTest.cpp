@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "SetupFileFixture.h"
+#include "binding/SettingsReloader.h"
+#include "command/CommandTable.h"
 
 namespace zz::test {
 namespace {
@@ -98,16 +100,30 @@ TEST_F(WriteTest, IndividualGainModeChoosesBetweenGreenAndCommonGain) {
     }
 }
 
-TEST_F(WriteTest, Model2LeavesOutTheFirstFourRegions) {
+TEST_F(WriteTest, Model2LeavesOutEveryRowTheModelLacks) {
+    // Not only the first four regions: loading any row model 2 lacks would be refused or
+    // switch a feature it does not have, so none is written.
     Start(2);
     ASSERT_TRUE(File().WriteAllData(PathOf("m2.cam")));
     const Lines lines = FileLines(PathOf("m2.cam"));
-    EXPECT_EQ(lines.size(), 194u);
-    for (const char* gone : {"MRW0=", "MRW3=", "MRH0=", "MROX2=", "MROY3="}) {
+    EXPECT_EQ(lines.size(), 154u);
+    for (const char* gone : {"MRW0=", "MRW3=", "MRH0=", "MROX2=", "MROY3=", "MRW4=", "MRH7="}) {
         EXPECT_EQ(CountStarting(lines, gone), 0) << gone;
     }
-    for (const char* kept : {"MRW4=", "MRH7=", "MROX4=", "MROY7="}) {
-        EXPECT_EQ(CountStarting(lines, kept), 1) << kept;
+    for (int i = 0; i < Table().RowCount(); ++i) {
+        const ControlBinding& row = Table().Row(i);
+        if (!SettingsReloader::IsModel2Excluded(row.ctrlId)) continue;
+        const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
+        if (mnemonic.empty()) continue;
+        // A command shared with a row the model has may still appear for that row.
+        bool sharedWithKeptRow = false;
+        for (int j = 0; j < Table().RowCount(); ++j) {
+            sharedWithKeptRow |= Table().Row(j).cmdId == row.cmdId &&
+                                 !SettingsReloader::IsModel2Excluded(Table().Row(j).ctrlId);
+        }
+        if (!sharedWithKeptRow) {
+            EXPECT_EQ(CountStarting(lines, mnemonic + "="), 0) << mnemonic;
+        }
     }
 }
 

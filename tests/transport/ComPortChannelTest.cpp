@@ -168,8 +168,28 @@ TEST(ComPortFailureDetailTest, PermissionProblemsSayHowToGetAccess) {
         EXPECT_EQ(detail.rfind("/dev/ttyUSB0: " + std::string(std::strerror(error)), 0), 0u);
         EXPECT_NE(detail.find("sudo usermod -aG dialout $USER"), std::string::npos) << detail;
     }
+    // The terminal's exclusive flag refuses a second open with EBUSY: the port is in use.
     EXPECT_EQ(ComPortChannel::FailureDetail("/dev/ttyUSB0", EBUSY),
-              "/dev/ttyUSB0: Device or resource busy");
+              "/dev/ttyUSB0: the port is in use by another program.");
+}
+
+TEST_F(ComPortChannelTest, PortHeldByAnotherOpenIsRefusedAsInUseEvenForRoot) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    ASSERT_TRUE(channel.Open("COM1", pty.SlavePath(), 9600));
+    RecordingMessageSink otherSink;
+    ComPortChannel other(otherSink);
+    EXPECT_FALSE(other.Open("COM2", pty.SlavePath(), 9600));
+    EXPECT_FALSE(other.IsOpen());
+    ASSERT_EQ(otherSink.messages.size(), 1u);
+    EXPECT_EQ(otherSink.messages[0].text,
+              "Failed to initialize COM2 port!\nError in CreateFile()\n" + pty.SlavePath() +
+                  ": the port is in use by another program.");
+    // Free again once the holder closes.
+    channel.Close();
+    otherSink.Clear();
+    EXPECT_TRUE(other.Open("COM2", pty.SlavePath(), 9600));
+    EXPECT_TRUE(otherSink.messages.empty());
 }
 
 TEST_F(ComPortChannelTest, StalledOutputDropsTheByteAfterTheBound) {
