@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "binding/Core.h"
 #include "gui/AppResources.h"
+#include "gui/CCommunicationDialog.h"
 #include "gui/CZadiZavuDlg.h"
 #include "gui/CameraFileActions.h"
 #include "gui/QtEventPump.h"
 #include "gui/QtMessageSink.h"
 #include "gui/ScreenshotTaker.h"
-#include "binding/Core.h"
-#include "gui/CCommunicationDialog.h"
 #include "settings/SettingsStore.h"
 #include "sim/SimulatedPort.h"
 
@@ -38,6 +38,14 @@ std::optional<int> CZadiZavuApp::ParseModel(const QString& text) {
         if (text.compare(QString::fromLatin1(kModelNames[i]), Qt::CaseInsensitive) == 0) return i;
     if (text.compare(QStringLiteral("unsupported"), Qt::CaseInsensitive) == 0) return 3;
     return std::nullopt;
+}
+
+int CZadiZavuApp::PrintInfo(const AppOptions& options) {
+    if (options.help)
+        std::fputs(qPrintable(Usage()), stdout);
+    else
+        std::printf("zadizavu %s\n", ZADIZAVU_VERSION);
+    return 0;
 }
 
 QString CZadiZavuApp::Usage() {
@@ -110,6 +118,16 @@ int CZadiZavuApp::RunMainWindow(CZadiZavuDlg& window, const std::function<void()
 }
 
 int CZadiZavuApp::Run(int argc, char** argv) {
+    // --help and --version need no display: answer them before the application object, which
+    // aborts without one. (A Qt option such as -platform before them leaves them to the parse
+    // below, after Qt has taken its own options.)
+    {
+        QStringList raw;
+        for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+        const AppOptions early = ParseArguments(raw);
+        if (early.error.isEmpty() && (early.help || early.version)) return PrintInfo(early);
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zadizavu"));
     QApplication::setApplicationVersion(QStringLiteral(ZADIZAVU_VERSION));
@@ -123,14 +141,7 @@ int CZadiZavuApp::Run(int argc, char** argv) {
         std::fprintf(stderr, "zadizavu: %s\n\n%s", qPrintable(options.error), qPrintable(Usage()));
         return 2;
     }
-    if (options.help) {
-        std::fputs(qPrintable(Usage()), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("zadizavu %s\n", ZADIZAVU_VERSION);
-        return 0;
-    }
+    if (options.help || options.version) return PrintInfo(options);
 
     // A simulated session must not touch the user's stored port: it gets its own settings.
     std::unique_ptr<QTemporaryDir> scratch;

@@ -27,6 +27,8 @@ public:
     // "0".."3" or a model name; nullopt when neither.
     static std::optional<int> ParseModel(const QString& text);
     static QString Usage();
+    // --help or --version: prints the text and gives the exit code.
+    static int PrintInfo(const AppOptions& options);
 
     int Run(int argc, char** argv);
 

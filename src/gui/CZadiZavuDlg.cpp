@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
@@ -31,6 +33,7 @@
 #include "gui/QtBusyCursor.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
+#include "gui/WheelFocusGuard.h"
 #include "platform/ApplicationShellPort.h"
 #include "resources/Inventory.h"
 
@@ -49,6 +52,25 @@ bool IsModifierKey(int key) {
 }
 
 bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// How long the first paint waits for the window manager to map the windows.
+constexpr int kFirstPaintWaitMs = 1000;
+
+// The windows shown so far get drawn now: the connection attempt that follows can block for a
+// second or more, and an unpainted window shows black meanwhile.
+void PaintShownWindows() {
+    QElapsedTimer clock;
+    clock.start();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (!w->isVisible() || !w->windowHandle()) continue;
+        while (!w->windowHandle()->isExposed() && clock.elapsed() < kFirstPaintWaitMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+    for (QWidget* w : windows)
+        if (w->isVisible()) w->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 // The list whose drop-down part holds the widget, or the list itself.
 ZzComboBox* ListOf(QWidget* widget) {
@@ -78,6 +100,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
       pageContext_(core),
       pageLogic_(pageContext_),
       progressOwner_(this) {
+    // Before any control exists: the guard sees them all polished.
+    qApp->installEventFilter(new WheelFocusGuard(this));
     // 1. Template, icon, the controls of the window itself.
     EnsureResources();
     setObjectName(QStringLiteral("CZadiZavuDlg"));
@@ -309,6 +333,7 @@ void CZadiZavuDlg::InitDialog() {
     // 8. The page windows exist already; each starts hidden until the tabs are laid out.
     // 9.
     reloader_->ApplySpinRanges();
+    PaintShownWindows();
     // 10.
     state_.changedDuringStartUp = false;
     state_.connected = ConnectAtStart();
@@ -448,14 +473,14 @@ bool CZadiZavuDlg::eventFilter(QObject* watched, QEvent* event) {
     return HandleKey(widget, static_cast<QKeyEvent*>(event));
 }
 
-void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
+bool CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
     const Qt::KeyboardModifiers mods = key->modifiers();
     if (key->key() == Qt::Key_F12 && (mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier)) {
         keyArmed_ = true;
         keyPosition_ = 0;
-        return;
+        return true;
     }
-    if (!keyArmed_ || IsModifierKey(key->key())) return;
+    if (!keyArmed_ || IsModifierKey(key->key())) return false;
     const std::string code = core_.settings.FactoryAccessCode();
     if (keyPosition_ < static_cast<int>(code.size()) &&
         key->key() == static_cast<unsigned char>(code[keyPosition_])) {
@@ -468,10 +493,12 @@ void CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
             // the camera's values rather than the table's defaults.
             if (state_.connected) reloader_->ReloadAll();
         }
-        return;
+        // A letter of the sequence is no input: the field with the focus never sees it.
+        return true;
     }
     keyArmed_ = false;
     keyPosition_ = 0;
+    return false;
 }
 
 void CZadiZavuDlg::TakeDropDownEntry(ZzComboBox* list, QWidget* receiver) {
@@ -483,7 +510,7 @@ void CZadiZavuDlg::TakeDropDownEntry(ZzComboBox* list, QWidget* receiver) {
 }
 
 bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
-    AdvanceKeySequence(key);
+    if (AdvanceKeySequence(key)) return true;
     const int k = key->key();
     if (!IsEnter(k) && k != Qt::Key_Escape) return false;
     // The menu bar in keyboard mode (after Alt) is a menu, not part of the dialog: Escape

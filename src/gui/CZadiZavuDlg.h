@@ -156,7 +156,8 @@ private:
     void OnTabChanged(int tabIndex);
     bool ConfirmExit();
     bool HandleKey(QWidget* receiver, QKeyEvent* key);
-    void AdvanceKeySequence(QKeyEvent* key);
+    // True when the key belonged to the hidden sequence (and is swallowed).
+    bool AdvanceKeySequence(QKeyEvent* key);
     void TakeDropDownEntry(ZzComboBox* list, QWidget* receiver);
     bool BelongsToMe(QWidget* widget) const;
     std::optional<int> ChooseFlashArea(int mode);

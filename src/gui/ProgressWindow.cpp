@@ -20,8 +20,9 @@ void ProgressWindow::Create(ProgressOwner& over) {
     if (auto* owner = dynamic_cast<WidgetProgressOwner*>(&over)) parent = owner->Widget();
     QWidget* top = parent ? parent->window() : nullptr;
 
-    auto* frame = new QFrame(top, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    frame->setObjectName(QStringLiteral("progressWindow"));
+    // Not on top of every window: a box opened during the transfer must be able to cover it.
+    auto* frame = new QFrame(top, Qt::Tool | Qt::FramelessWindowHint);
+    frame->setObjectName(QLatin1String(kObjectName));
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Raised);

@@ -1,6 +1,7 @@
 #pragma once
 // The progress window of long transfers on Qt: a small frameless window without a caption or a
-// close box, with the message text and a 0..100 bar, centred over the window it belongs to.
+// close box, with the message text and a 0..100 bar, centred over the window it belongs to. It is
+// owned by that window, so it stays above it only, and boxes opened meanwhile go above it.
 #include <QPointer>
 #include <functional>
 
@@ -14,6 +15,8 @@ namespace zz {
 
 class ProgressWindow : public ProgressWindowPort {
 public:
+    static constexpr const char* kObjectName = "progressWindow";
+
     ProgressWindow() = default;
     ~ProgressWindow() override;
     void Create(ProgressOwner& over) override;

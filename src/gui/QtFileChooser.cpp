@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
+
+#include "gui/DialogParent.h"
 
 namespace zz {
 
@@ -15,7 +18,9 @@ std::optional<std::string> QtFileChooser::ChooseSave(const FileDialogRequest& re
 }
 
 std::optional<std::string> QtFileChooser::Choose(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parent_);
+    // Over the progress window when a transfer shows one; on the heap, as the parent may go.
+    QPointer<QFileDialog> owned = new QFileDialog(DialogParent(parent_.data()));
+    QFileDialog& dialog = *owned;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open: only a file that exists. Save: the caller asks before replacing a file.
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -31,8 +36,10 @@ std::optional<std::string> QtFileChooser::Choose(const FileDialogRequest& reques
         dialog.selectFile(name);
     }
 
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
+    const bool accepted = dialog.exec() == QDialog::Accepted && owned;
+    const QStringList files = owned ? owned->selectedFiles() : QStringList();
+    delete owned.data();
+    if (!accepted) return std::nullopt;
     if (files.isEmpty() || files.first().isEmpty()) return std::nullopt;
     return files.first().toStdString();
 }

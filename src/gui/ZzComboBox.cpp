@@ -7,6 +7,8 @@ namespace zz {
 ZzComboBox::ZzComboBox(int ctrlId, QWidget* parent) : QComboBox(parent), ctrlId_(ctrlId) {
     setObjectName(QStringLiteral("ctrl%1").arg(ctrlId));
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // The wheel changes a live list only once the user has put the focus on it.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ZzComboBox::showPopup() {
