@@ -113,6 +113,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
     progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
     lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
+    // The image processing page shows and hides the monochrome editor through the context.
+    pageContext_.SetLutEditor(*lutEditors_);
     reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
                                                    *progress_, progressOwner_);
     pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);

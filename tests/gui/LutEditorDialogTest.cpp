@@ -95,6 +95,12 @@ TEST_F(LutEditorDialog, PortShowsAndHidesTheGreenEditor) {
     port.ShowMonochromeEditor();
     port.HideMonochromeEditor();
     EXPECT_FALSE(green->isVisible());
+
+    // The page logic reaches the same windows.
+    world.window->PageLogicContext().LutEditor().ShowMonochromeEditor();
+    EXPECT_TRUE(green->isVisible());
+    world.window->PageLogicContext().LutEditor().HideMonochromeEditor();
+    EXPECT_FALSE(green->isVisible());
 }
 
 TEST_F(LutEditorDialog, MouseEditsTheCurveAndPaintingComputesNothing) {
