@@ -99,8 +99,13 @@ bool AtomicFileWriter::OpenTemporary(mode_t newFileMode) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = target_.parent_path();
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        const std::string name = "." + target_.filename().string() + ".tmp-" +
-                                 std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        // Appended piece by piece: GCC 12 warns (-Wrestrict, a false positive) on "." + string.
+        std::string name(1, '.');
+        name += target_.filename().string();
+        name += ".tmp-";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(counter++);
         temp_ = folder.empty() ? fs::path(name) : folder / name;
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (fd_ < 0 && errno != EEXIST) break;

@@ -184,7 +184,11 @@ bool FindValue(const std::string& content, const std::string& name, Stored& out)
 // stays unambiguous), or after the key's last line; every other line stays as it was.
 std::string ReplaceValue(const std::string& content, const std::string& name,
                          const std::string& data) {
-    const std::string newLine = "\"" + Escape(name) + "\"=" + data;
+    // Appended piece by piece: GCC 12 warns (-Wrestrict, a false positive) on "literal" + string.
+    std::string newLine(1, '"');
+    newLine += Escape(name);
+    newLine += "\"=";
+    newLine += data;
     std::vector<std::string> lines = SplitLines(content);
     std::vector<std::string> out;
     out.reserve(lines.size() + 2);
