@@ -256,6 +256,12 @@ void SequencerMultiRoi::ApplyModeExclusionRule() {
     ctx_.Enable(kSequencerMode, ctx_.Selection(kMultiRoiMode) != 1);
 }
 
+void SequencerMultiRoi::OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) {
+    if (ctrlId != kEntryIndex) return;
+    minValue = 1;
+    maxValue = kEntryCount;
+}
+
 void SequencerMultiRoi::ApplyModelLayout() {
     ctx_.Enable(kFirstRoiColumns, ctx_.IdentifiedModel() == kModel880);
 }

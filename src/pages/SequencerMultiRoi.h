@@ -67,6 +67,8 @@ public:
     void ButtonAction(int ctrlId) override;
     bool SequencerEntryFitCheck(int ctrlId, int value) override;
     void ApplyModelLayout() override;
+    // The index spinner covers every entry (1 .. 128), not the binding's 1 .. 32.
+    void OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) override;
 
     // Reads sequencer entry index into the entry fields (nothing before the first connection).
     void LoadSequencerEntry(int index);

@@ -77,6 +77,11 @@ TEST_F(SequencerMultiRoiTest, ReconnectionReadsEntryOne) {
     EXPECT_NE(std::search(sent.begin(), sent.end(), entry.begin(), entry.end()), sent.end());
     EXPECT_EQ(Control(kEntryIndexSpin).rangeMax, 128);
     EXPECT_EQ(Control(2781).text, "6");
+    // Reading an entry re-ranges the page's spinners; the index keeps every entry.
+    Type(kEntryIndex, "40");
+    EXPECT_EQ(Control(kEntryIndexSpin).rangeMax, 128);
+    Spin(kEntryIndexSpin, 1);
+    EXPECT_EQ(Control(kEntryIndex).text, "41");
 }
 
 TEST_F(SequencerMultiRoiTest, NothingIsReadBeforeTheFirstConnection) {
