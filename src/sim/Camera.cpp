@@ -801,7 +801,7 @@ struct Camera::State {
                 reply.lines.push_back(std::move(bytes));
             }
         }
-        if (Fault* u = Match(FaultKind::kUnsolicited, mn, base)) {
+        if (Fault* u = Match(FaultKind::kUnsolicited, mn, base, norm)) {
             Consume(u);
             Record(false, u->text);
             reply.lines.push_back(u->text + "\r\n");
