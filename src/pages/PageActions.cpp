@@ -53,7 +53,10 @@ int PageActions::Resolve(const ControlModel& model, const std::string& target, s
         error = "no control labelled '" + target + "'";
     } else {
         error = "label '" + target + "' names " + std::to_string(found.size()) + " controls:";
-        for (int each : found) error += " " + std::to_string(each);
+        for (int each : found) {
+            error += ' ';  // appended apart: GCC 12 warns falsely (-Wrestrict) on " " + string
+            error += std::to_string(each);
+        }
     }
     return 0;
 }
