@@ -188,12 +188,13 @@ bool SentFor(const GuiWorld& world, const std::string& mnemonic) {
 }
 
 TEST(Wheel, OverAnUnfocusedDropDownScrollsThePageAndSendsNothing) {
-    constexpr int kTriggerModeList = 1341;
+    // Exposure mode: enabled after the start-up reload (trigger mode waits for a timed exposure).
+    constexpr int kExposureModeList = 1337;
     GuiWorld world;
     world.StartSimulated(0, 0);
     CZadiZavuDlg& window = *world.window;
     QApplication::setActiveWindow(&window);
-    auto* list = qobject_cast<QComboBox*>(window.ControlWidget(kTriggerModeList));
+    auto* list = qobject_cast<QComboBox*>(window.ControlWidget(kExposureModeList));
     ASSERT_NE(list, nullptr);
     // Show the page that holds the list, with the list in view.
     CTabSheetDialog* page = nullptr;
@@ -204,8 +205,9 @@ TEST(Wheel, OverAnUnfocusedDropDownScrollsThePageAndSendsNothing) {
     page->ScrollArea()->ensureWidgetVisible(list);
     QCoreApplication::processEvents();
     const std::string mnemonic =
-        CommandTable::GetMnemonic(world.core->table.ToCmdId(kTriggerModeList));
-    ASSERT_EQ(mnemonic, "TM");
+        CommandTable::GetMnemonic(world.core->table.ToCmdId(kExposureModeList));
+    ASSERT_EQ(mnemonic, "EM");
+    ASSERT_TRUE(list->isEnabled());
 
     EXPECT_NE(list->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus)
         << "a wheel notch must not give the list the focus";
@@ -222,7 +224,10 @@ TEST(Wheel, OverAnUnfocusedDropDownScrollsThePageAndSendsNothing) {
         EXPECT_GT(bar->value(), scrolled) << "the page scrolls instead";
     }
 
-    list->setFocus();
+    // Other windows of the tool (editors, dialogs) may have taken the activation meanwhile.
+    QApplication::setActiveWindow(list->window());
+    list->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(list->hasFocus());
     WheelOver(list);
     EXPECT_EQ(list->currentIndex(), before + 1);
