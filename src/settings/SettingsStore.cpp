@@ -180,6 +180,15 @@ bool FindValue(const std::string& content, const std::string& name, Stored& out)
     return false;
 }
 
+// "text" with its quotes, appended piece by piece: GCC 12 warns falsely (-Wrestrict) on
+// "literal" + string in optimised builds.
+std::string Quoted(const std::string& text) {
+    std::string out(1, '"');
+    out += text;
+    out += '"';
+    return out;
+}
+
 // Puts `"name"=data` in place of the value's first line (dropping later duplicates so the file
 // stays unambiguous), or after the key's last line; every other line stays as it was.
 std::string ReplaceValue(const std::string& content, const std::string& name,
@@ -461,7 +470,7 @@ bool SettingsStore::WriteText(int index, const std::string& text) {
     if (!ValidIndex(index)) return false;
     // A registry string ends at its first zero.
     std::string stored = text.substr(0, text.find('\0'));
-    return Store(file_, kValueNames[index], "\"" + Escape(stored) + "\"");
+    return Store(file_, kValueNames[index], Quoted(Escape(stored)));
 }
 
 std::string SettingsStore::FolderOf(const std::string& path) {
@@ -482,7 +491,7 @@ std::string SettingsStore::ReadExtra(const std::string& name,
 bool SettingsStore::WriteExtra(const std::string& name, const std::string& value) {
     if (name.empty()) return false;
     std::string stored = value.substr(0, value.find('\0'));
-    return Store(file_, name, "\"" + Escape(stored) + "\"");
+    return Store(file_, name, Quoted(Escape(stored)));
 }
 
 std::string SettingsStore::ComDevice(const std::string& portName) const {
