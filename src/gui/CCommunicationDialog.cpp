@@ -6,9 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -17,6 +15,7 @@
 #include "gui/CZadiZavuDlg.h"
 #include "gui/CameraFileActions.h"
 #include "gui/QtFileChooser.h"
+#include "gui/TrafficList.h"
 #include "gui/TrafficLogHub.h"
 #include "platform/FileChooser.h"
 
@@ -180,10 +179,8 @@ void CCommunicationDialog::BuildControls() {
     // ZuzodovArer Message
     auto* messageGroup = new QGroupBox(QStringLiteral("ZuzodovArer Message"), this);
     auto* messageLayout = new QVBoxLayout(messageGroup);
-    messages_ = new QListWidget(messageGroup);
+    messages_ = new TrafficList(messageGroup);
     messages_->setObjectName(IdName(kMessageListId));
-    messages_->setSelectionMode(QAbstractItemView::NoSelection);
-    messages_->setUniformItemSizes(true);
     messages_->setMinimumWidth(260);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     messages_->setFont(fixed);
@@ -292,21 +289,13 @@ void CCommunicationDialog::AppendMessage(const std::string& text) {
 }
 
 void CCommunicationDialog::OnMessageAppended(const std::string& entry) {
-    QScrollBar* bar = messages_->verticalScrollBar();
-    const bool atEnd = bar->value() >= bar->maximum();
     // Wire text is 8-bit: every byte stays one character, whatever the camera sent.
-    messages_->addItem(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
-    if (atEnd) messages_->scrollToBottom();
+    messages_->Append(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
 }
 
-void CCommunicationDialog::OnMessagesCleared() { messages_->clear(); }
+void CCommunicationDialog::OnMessagesCleared() { messages_->Clear(); }
 
-QStringList CCommunicationDialog::Messages() const {
-    QStringList lines;
-    lines.reserve(messages_->count());
-    for (int i = 0; i < messages_->count(); ++i) lines << messages_->item(i)->text();
-    return lines;
-}
+QStringList CCommunicationDialog::Messages() const { return messages_->Lines(); }
 
 void CCommunicationDialog::ShowPortList() {
     const std::vector<CommunicationPort>& ports = session_.Ports();

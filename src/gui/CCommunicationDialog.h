@@ -21,7 +21,6 @@
 
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace zz {
@@ -30,6 +29,7 @@ class CZadiZavuDlg;
 class CameraFileActions;
 class Core;
 class FileChooser;
+class TrafficList;
 class TrafficLogHub;
 
 class CCommunicationDialog : public QDialog,
@@ -142,7 +142,7 @@ private:
     QComboBox* userSet_ = nullptr;
     QPushButton* store_ = nullptr;
     QPushButton* load_ = nullptr;
-    QListWidget* messages_ = nullptr;
+    TrafficList* messages_ = nullptr;
 };
 
 }  // namespace zz
