@@ -48,6 +48,22 @@ double TerminalAppendUs(CTerminalDialog& terminal, size_t size) {
     return MsSince(start) * 1000.0 / kLines;
 }
 
+// The event-loop turns a pass gives between its requests, timed.
+class TimedPump : public EventPump {
+public:
+    void DispatchPending() override {
+        const auto start = Clock::now();
+        qt_.DispatchPending();
+        spentMs += MsSince(start);
+        ++turns;
+    }
+    double spentMs = 0;
+    int turns = 0;
+
+private:
+    QtEventPump qt_;
+};
+
 }  // namespace
 
 bool PrintGuiFigures(int baud) {
@@ -61,7 +77,7 @@ bool PrintGuiFigures(int baud) {
 
     sim::SimulatedPort port(0);
     RecordingMessageSink sink;
-    QtEventPump pump;
+    TimedPump pump;
     Core core(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(), sink, pump);
     core.channel.SetDeviceOverride(port.DevicePath());
     core.channel.SetModeOnly(kModeCom);
@@ -92,6 +108,8 @@ bool PrintGuiFigures(int baud) {
 
             // As the tool runs after a long session: the dialog shown, the terminal list full.
             port.Camera().ClearTranscript();
+            pump.spentMs = 0;
+            pump.turns = 0;
             const auto start = Clock::now();
             window.Reloader().ReadAllSettings();
             const double passMs = MsSince(start);
@@ -99,6 +117,8 @@ bool PrintGuiFigures(int baud) {
             const std::string prefix = "readall_gui_" + std::to_string(baud);
             Figure(prefix, passMs, "ms");
             Figure(prefix + "_ratio", passMs / wireMs, "x");
+            Figure(prefix + "_event_loop_us_per_row",
+                   pump.turns > 0 ? pump.spentMs * 1000.0 / pump.turns : 0.0, "us");
             ok = true;
         }
         window.SetCommunicationDialog(nullptr);

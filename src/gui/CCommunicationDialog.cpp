@@ -15,6 +15,7 @@
 #include "gui/CZadiZavuDlg.h"
 #include "gui/CameraFileActions.h"
 #include "gui/QtFileChooser.h"
+#include "gui/StatusStripLabel.h"
 #include "gui/TrafficList.h"
 #include "gui/TrafficLogHub.h"
 #include "platform/FileChooser.h"
@@ -195,12 +196,8 @@ void CCommunicationDialog::BuildControls() {
     columns->addWidget(messageGroup, 1);
 
     // The status strip along the bottom edge.
-    strip_ = new QLabel(this);
-    strip_->setObjectName(IdName(kStripId));
-    strip_->setScaledContents(true);
-    strip_->setFixedHeight(8);
-    strip_->setMinimumWidth(1);
-    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    strip_ = new StatusStripLabel(kStripId, this);
+    strip_->FitToLayout();
     top->addSpacing(3);
     top->addWidget(strip_);
     SetStripPicture(kPictureOffline);
@@ -272,16 +269,17 @@ void CCommunicationDialog::Refresh() {
 }
 
 void CCommunicationDialog::OnOnlineStatusChanged(bool online) {
-    linePicture_ = online ? kPictureLineOnline : kPictureLineOffline;
+    // Every answered request reports the camera online; only a change is drawn.
+    const int picture = online ? kPictureLineOnline : kPictureLineOffline;
+    if (picture == linePicture_) return;
+    linePicture_ = picture;
     lineIcon_->setPixmap(Picture(linePicture_));
     lineText_->setText(online ? QStringLiteral("Online") : QStringLiteral("Offline"));
 }
 
 void CCommunicationDialog::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
-    strip_->setPixmap(Picture(pictureId));
-    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
-                                                   : QStringLiteral("Camera offline"));
+    strip_->ShowPicture(pictureId);
 }
 
 void CCommunicationDialog::AppendMessage(const std::string& text) {

@@ -25,6 +25,8 @@ class QPushButton;
 
 namespace zz {
 
+class StatusStripLabel;
+
 class CZadiZavuDlg;
 class CameraFileActions;
 class Core;
@@ -138,7 +140,7 @@ private:
     QPushButton* auto_ = nullptr;
     QLabel* lineIcon_ = nullptr;
     QLabel* lineText_ = nullptr;
-    QLabel* strip_ = nullptr;
+    StatusStripLabel* strip_ = nullptr;
     QComboBox* userSet_ = nullptr;
     QPushButton* store_ = nullptr;
     QPushButton* load_ = nullptr;

@@ -12,6 +12,7 @@
 #include "gui/AppResources.h"
 #include "gui/LutGraph.h"
 #include "gui/QtBusyCursor.h"
+#include "gui/StatusStripLabel.h"
 
 namespace zz {
 
@@ -85,9 +86,7 @@ CLUTDlg::CLUTDlg(Core& core, int channel, CProgressBarDialog& progress, QWidget*
     modeText_ = AddText(this, "", QRect(444, 258, 300, 20));
     modeText_->setObjectName(QStringLiteral("ctrl%1").arg(kModeTextId));
 
-    strip_ = new QLabel(this);
-    strip_->setObjectName(QStringLiteral("ctrl%1").arg(kStatusStripId));
-    strip_->setScaledContents(true);
+    strip_ = new StatusStripLabel(kStatusStripId, this);
     strip_->setGeometry(4, kHeight - 12, kWidth - 8, 8);
 
     busy_ = std::make_unique<QtBusyCursor>();
@@ -150,9 +149,7 @@ void CLUTDlg::OnConvertEditable() {
 
 void CLUTDlg::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
-    strip_->setPixmap(Picture(pictureId));
-    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
-                                                   : QStringLiteral("Camera offline"));
+    strip_->ShowPicture(pictureId);
 }
 
 void CLUTDlg::keyPressEvent(QKeyEvent* event) {

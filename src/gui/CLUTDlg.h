@@ -18,6 +18,8 @@ class QSpinBox;
 
 namespace zz {
 
+class StatusStripLabel;
+
 class Core;
 class CProgressBarDialog;
 class LutGraph;
@@ -63,7 +65,7 @@ public:
     QPushButton* Button(int ctrlId) const;
     QSpinBox* Spin() const { return spin_; }
     QLabel* ModeText() const { return modeText_; }
-    QLabel* StatusStrip() const { return strip_; }
+    StatusStripLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }
 
 protected:
@@ -85,7 +87,7 @@ private:
     LutGraph* graph_ = nullptr;
     QSpinBox* spin_ = nullptr;
     QLabel* modeText_ = nullptr;
-    QLabel* strip_ = nullptr;
+    StatusStripLabel* strip_ = nullptr;
     int stripPicture_ = kPictureOffline;
 };
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "binding/Core.h"
+#include "gui/StatusStripLabel.h"
 
 namespace zz {
 

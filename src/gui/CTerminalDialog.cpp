@@ -10,6 +10,7 @@
 #include "binding/Core.h"
 #include "gui/AppResources.h"
 #include "gui/QtFileChooser.h"
+#include "gui/StatusStripLabel.h"
 #include "gui/TrafficList.h"
 
 namespace zz {
@@ -49,9 +50,7 @@ CTerminalDialog::CTerminalDialog(Core& core, QWidget* parent)
     QPushButton* save = AddButton(kSaveId, "Save");
     QPushButton* read = AddButton(kReadId, "Read");
     send->setDefault(true);  // Enter sends
-    strip_ = new QLabel(this);
-    strip_->setObjectName(QStringLiteral("ctrl%1").arg(kStatusStripId));
-    strip_->setScaledContents(true);
+    strip_ = new StatusStripLabel(kStatusStripId, this);
 
     connect(closeButton, &QPushButton::clicked, this, &QDialog::hide);
     connect(send, &QPushButton::clicked, this, &CTerminalDialog::OnSend);
@@ -145,9 +144,7 @@ void CTerminalDialog::OnClear() { log_.Clear(); }
 
 void CTerminalDialog::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
-    strip_->setPixmap(Picture(pictureId));
-    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
-                                                   : QStringLiteral("Camera offline"));
+    strip_->ShowPicture(pictureId);
 }
 
 void CTerminalDialog::OnEntryAppended(const std::string& entry) {

@@ -19,6 +19,8 @@ class QPushButton;
 
 namespace zz {
 
+class StatusStripLabel;
+
 class Core;
 class QtFileChooser;
 class TrafficList;
@@ -75,7 +77,7 @@ public:
     TerminalSession& Session() { return session_; }
     QLineEdit* CommandEdit() const { return edit_; }
     TrafficList* List() const { return list_; }
-    QLabel* StatusStrip() const { return strip_; }
+    StatusStripLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }
     QPushButton* Button(int ctrlId) const;
 
@@ -110,7 +112,7 @@ private:
 
     QLineEdit* edit_ = nullptr;
     TrafficList* list_ = nullptr;
-    QLabel* strip_ = nullptr;
+    StatusStripLabel* strip_ = nullptr;
     int stripPicture_ = kPictureOffline;
 };
 

@@ -31,6 +31,7 @@
 #include "gui/ModelViewBinder.h"
 #include "gui/ProgressWindow.h"
 #include "gui/QtBusyCursor.h"
+#include "gui/StatusStripLabel.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
 #include "gui/WheelFocusGuard.h"
@@ -139,12 +140,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     tabBar_->setDrawBase(true);
     stack_ = new QStackedWidget(central);
     stack_->setFrameShape(QFrame::StyledPanel);
-    strip_ = new QLabel(central);
-    strip_->setObjectName(QStringLiteral("ctrl%1").arg(kStatusStripId));
-    strip_->setScaledContents(true);
-    strip_->setFixedHeight(8);
-    strip_->setMinimumWidth(1);
-    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    strip_ = new StatusStripLabel(kStatusStripId, central);
+    strip_->FitToLayout();
     layout->addWidget(tabBar_);
     layout->addWidget(stack_, 1);
     layout->addSpacing(3);
@@ -403,9 +400,7 @@ void CZadiZavuDlg::ApplyControlMode() {
 
 void CZadiZavuDlg::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
-    strip_->setPixmap(Picture(pictureId));
-    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
-                                                   : QStringLiteral("Camera offline"));
+    strip_->ShowPicture(pictureId);
 }
 
 bool CZadiZavuDlg::ConfirmExit() {

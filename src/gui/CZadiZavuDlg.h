@@ -33,6 +33,8 @@ class QTimer;
 
 namespace zz {
 
+class StatusStripLabel;
+
 class CTabSheetDialog;
 class LutEditorPort;
 class LutEditors;
@@ -130,7 +132,7 @@ public:
     const std::vector<CTabSheetDialog*>& Pages() const { return pages_; }
     // The page shown now (its index in the page list).
     int CurrentPageIndex() const;
-    QLabel* StatusStrip() const { return strip_; }
+    StatusStripLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }
     QMenu* UtilityMenu() const { return utilityMenu_; }
     QMenu* LutMenu() const { return lutMenu_; }
@@ -186,7 +188,7 @@ private:
     ModelViewBinder* binder_ = nullptr;
     QTabBar* tabBar_ = nullptr;
     QStackedWidget* stack_ = nullptr;
-    QLabel* strip_ = nullptr;
+    StatusStripLabel* strip_ = nullptr;
     int stripPicture_ = kPictureOffline;
     std::vector<CTabSheetDialog*> pages_;
     QMenu* utilityMenu_ = nullptr;

@@ -3,8 +3,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/StillProgressBar.h"
 #include "gui/WidgetProgressOwner.h"
 
 namespace zz {
@@ -33,16 +35,21 @@ void ProgressWindow::Create(ProgressOwner& over) {
     text_ = new QLabel(frame);
     text_->setObjectName(QStringLiteral("ctrl1015"));
     text_->setMinimumWidth(300);
-    bar_ = new QProgressBar(frame);
+    bar_ = new StillProgressBar(frame);
     bar_->setObjectName(QStringLiteral("ctrl1013"));
     bar_->setRange(0, 100);
     bar_->setValue(0);
     layout->addWidget(text_);
     layout->addWidget(bar_);
+    stepTimer_ = new QTimer(frame);
+    stepTimer_->setSingleShot(true);
+    QObject::connect(stepTimer_, &QTimer::timeout, frame, [this] { ShowPending(); });
+    lastStep_.invalidate();
     window_ = frame;
     QObject::connect(frame, &QObject::destroyed, [this] {
         text_ = nullptr;
         bar_ = nullptr;
+        stepTimer_ = nullptr;
         if (!destroying_ && onDestroyed_) onDestroyed_();
     });
 
@@ -73,10 +80,27 @@ void ProgressWindow::SetText(const std::string& text) {
 }
 
 void ProgressWindow::SetPosition(int percent) {
-    // The pass reports every row; a synchronous repaint is worth it only when the bar moves.
-    if (!bar_ || bar_->value() == percent) return;
-    bar_->setValue(percent);
-    bar_->repaint();
+    if (!bar_) return;
+    pending_ = percent;
+    if (bar_->value() == percent) {
+        stepTimer_->stop();
+        return;
+    }
+    // A pass reports every row and the bar repaints at once on a move, so a fast pass moves it
+    // at most once per frame; the start and the full bar are always shown at once.
+    const bool end = percent <= 0 || percent >= 100;
+    if (end || !lastStep_.isValid() || lastStep_.elapsed() >= kFrameMs) {
+        ShowPending();
+    } else if (!stepTimer_->isActive()) {
+        stepTimer_->start(static_cast<int>(kFrameMs - lastStep_.elapsed()));
+    }
+}
+
+void ProgressWindow::ShowPending() {
+    if (!bar_) return;
+    stepTimer_->stop();
+    lastStep_.restart();
+    bar_->setValue(pending_);  // repaints at once when the bar moves
 }
 
 QString ProgressWindow::Text() const { return text_ ? text_->text() : QString(); }

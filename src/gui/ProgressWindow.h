@@ -2,6 +2,7 @@
 // The progress window of long transfers on Qt: a small frameless window without a caption or a
 // close box, with the message text and a 0..100 bar, centred over the window it belongs to. It is
 // owned by that window, so it stays above it only, and boxes opened meanwhile go above it.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QTimer;
 class QWidget;
 
 namespace zz {
@@ -32,12 +34,20 @@ public:
 
     QWidget* Window() const { return window_.data(); }
     QString Text() const;
+    // What the bar shows; a step reported within a frame of the last shows a moment later.
     int Position() const;
 
 private:
+    static constexpr int kFrameMs = 33;  // at most 30 steps a second
+
+    void ShowPending();
+
     QPointer<QWidget> window_;
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    QTimer* stepTimer_ = nullptr;
+    QElapsedTimer lastStep_;
+    int pending_ = 0;
     bool destroying_ = false;
     std::function<void()> onDestroyed_;
 };

@@ -7,6 +7,7 @@
 
 #include "binding/Core.h"
 #include "gui/AppResources.h"
+#include "gui/StatusStripLabel.h"
 
 namespace zz {
 
@@ -15,12 +16,8 @@ StatusDialog::StatusDialog(Core& core, int stripId, QWidget* parent)
     EnsureResources();
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    strip_ = new QLabel(this);
-    strip_->setObjectName(QStringLiteral("ctrl%1").arg(stripId));
-    strip_->setScaledContents(true);
-    strip_->setFixedHeight(8);
-    strip_->setMinimumWidth(1);
-    strip_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    strip_ = new StatusStripLabel(stripId, this);
+    strip_->FitToLayout();
     SetStripPicture(kPictureOffline);
 }
 
@@ -58,9 +55,7 @@ void StatusDialog::AddClosingRows(QVBoxLayout* layout, QWidget* left) {
 
 void StatusDialog::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
-    strip_->setPixmap(Picture(pictureId));
-    strip_->setToolTip(pictureId == kPictureOnline ? QStringLiteral("Camera online")
-                                                   : QStringLiteral("Camera offline"));
+    strip_->ShowPicture(pictureId);
 }
 
 }  // namespace zz

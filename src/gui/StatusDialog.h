@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace zz {
 
+class StatusStripLabel;
+
 class Core;
 
 class StatusDialog : public QDialog, public COnlineStatusUpdater, public LockableWindow {
@@ -26,7 +28,7 @@ public:
     // LockableWindow
     void EnableWindow(bool enable) override { setEnabled(enable); }
 
-    QLabel* StatusStrip() const { return strip_; }
+    StatusStripLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }
     // The child with the control id (object name "ctrl<id>"), or nullptr.
     template <typename T>
@@ -43,7 +45,7 @@ protected:
     Core& core_;
 
 private:
-    QLabel* strip_ = nullptr;
+    StatusStripLabel* strip_ = nullptr;
     int stripPicture_ = kPictureOffline;
     bool joined_ = false;
 };

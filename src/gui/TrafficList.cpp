@@ -1,125 +1,230 @@
 #include "gui/TrafficList.h"
 
-#include <QAbstractListModel>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <deque>
 
 namespace zz {
 
-// Rows 0..shown_-1 are what the view knows; the lines after them and the dropped_ lines at the
-// front are changes it learns of at the next Flush.
-class TrafficList::Model : public QAbstractListModel {
-public:
-    explicit Model(QObject* parent) : QAbstractListModel(parent) {}
+namespace {
 
-    int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(shown_);
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= static_cast<int>(shown_))
-            return {};
-        return lines_[static_cast<size_t>(index.row())];
-    }
+constexpr int kTextMargin = 3;     // left of the text, as an item view leaves it
+constexpr int kRowPadding = 2;     // between two rows
+constexpr int kFrameMs = 33;  // a busy list repaints at most 30 times a second
 
-    void Append(const QString& line) { lines_.push_back(line); }
-    void DropOldest() {
-        if (dropped_ < lines_.size()) ++dropped_;
-    }
-    void Clear() {
-        beginResetModel();
-        lines_.clear();
-        shown_ = 0;
-        dropped_ = 0;
-        endResetModel();
-    }
-    bool Pending() const { return dropped_ > 0 || lines_.size() > shown_; }
-    void Flush() {
-        const size_t dropShown = std::min(dropped_, shown_);
-        if (dropShown > 0) {
-            beginRemoveRows({}, 0, static_cast<int>(dropShown) - 1);
-            lines_.erase(lines_.begin(), lines_.begin() + static_cast<ptrdiff_t>(dropShown));
-            shown_ -= dropShown;
-            dropped_ -= dropShown;
-            endRemoveRows();
-        }
-        // Lines that came and went between two turns: the view never saw them.
-        lines_.erase(lines_.begin(), lines_.begin() + static_cast<ptrdiff_t>(dropped_));
-        dropped_ = 0;
-        if (lines_.size() > shown_) {
-            beginInsertRows({}, static_cast<int>(shown_), static_cast<int>(lines_.size()) - 1);
-            shown_ = lines_.size();
-            endInsertRows();
-        }
-    }
+}  // namespace
 
-    int Count() const { return static_cast<int>(lines_.size() - dropped_); }
-    QString Line(int index) const {
-        if (index < 0 || index >= Count()) return {};
-        return lines_[dropped_ + static_cast<size_t>(index)];
-    }
-
-private:
-    std::deque<QString> lines_;
-    size_t shown_ = 0;
-    size_t dropped_ = 0;
-};
-
-TrafficList::TrafficList(QWidget* parent) : QListView(parent), model_(new Model(this)) {
-    setModel(model_);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+TrafficList::TrafficList(QWidget* parent) : QAbstractScrollArea(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Opaque throughout: a moving scroll bar then repaints only itself, never the group box and
+    // window behind it; the rows fill their own background.
+    setAutoFillBackground(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     flushTimer_.setSingleShot(true);
-    flushTimer_.setInterval(0);
     connect(&flushTimer_, &QTimer::timeout, this, &TrafficList::Flush);
 }
 
 void TrafficList::Append(const QString& line) {
-    model_->Append(line);
-    if (!flushTimer_.isActive()) flushTimer_.start();
+    lines_.push_back(line);
+    if (line.size() > longestChars_) {
+        longestChars_ = static_cast<int>(line.size());
+        longest_ = line;
+        widthStale_ = true;
+    }
+    ScheduleFlush();
 }
 
 void TrafficList::DropOldest() {
-    model_->DropOldest();
-    if (!flushTimer_.isActive()) flushTimer_.start();
+    if (lines_.empty()) return;
+    lines_.pop_front();
+    ++firstSerial_;
+    ++droppedSinceFlush_;
+    ScheduleFlush();
 }
 
 void TrafficList::Clear() {
     flushTimer_.stop();
-    model_->Clear();
+    firstSerial_ += lines_.size();
+    lines_.clear();
+    painted_.clear();
+    shownCount_ = 0;
+    droppedSinceFlush_ = 0;
+    longestChars_ = 0;
+    longest_.clear();
+    longestWidth_ = 0;
+    widthStale_ = false;
     follow_ = true;
+    UpdateScrollRanges();
+    viewport()->update();
 }
 
-int TrafficList::Count() const { return model_->Count(); }
+int TrafficList::Count() const { return static_cast<int>(lines_.size()); }
 
-QString TrafficList::Line(int index) const { return model_->Line(index); }
+QString TrafficList::Line(int index) const {
+    if (index < 0 || index >= Count()) return {};
+    return lines_[static_cast<size_t>(index)];
+}
 
 QStringList TrafficList::Lines() const {
     QStringList lines;
-    const int count = Count();
-    lines.reserve(count);
-    for (int i = 0; i < count; ++i) lines << Line(i);
+    lines.reserve(Count());
+    for (const QString& line : lines_) lines << line;
     return lines;
+}
+
+int TrafficList::FirstVisibleLine() const { return verticalScrollBar()->value(); }
+
+void TrafficList::ScheduleFlush() {
+    if (flushTimer_.isActive()) return;
+    // A quiet list shows a line at the next event-loop turn; a busy one once per frame, since
+    // moving the scroll bar costs more than the line itself.
+    const qint64 since = lastFlush_.isValid() ? lastFlush_.elapsed() : kFrameMs;
+    flushTimer_.start(static_cast<int>(std::max<qint64>(0, kFrameMs - since)));
 }
 
 void TrafficList::Flush() {
     flushTimer_.stop();
-    if (!model_->Pending()) return;
+    lastFlush_.restart();
+    shownCount_ = Count();
+    const int dropped = droppedSinceFlush_;
+    droppedSinceFlush_ = 0;
     // Only a shown list has a scroll position worth reading; a hidden one keeps what it had.
-    const bool shown = isVisible();
-    if (shown) {
-        const QScrollBar* bar = verticalScrollBar();
-        follow_ = bar->value() >= bar->maximum();
+    if (!isVisible()) return;
+    QScrollBar* bar = verticalScrollBar();
+    follow_ = bar->value() >= bar->maximum();
+    const int keep = follow_ ? 0 : std::max(0, bar->value() - dropped);
+    flushing_ = true;
+    UpdateScrollRanges();
+    // Scrolled back, the same lines stay in sight while older ones are dropped above them.
+    bar->setValue(follow_ ? bar->maximum() : keep);
+    flushing_ = false;
+    viewport()->update();
+}
+
+int TrafficList::RowHeight() const { return fontMetrics().height() + kRowPadding; }
+
+int TrafficList::RowsInSight() const {
+    return std::max(1, viewport()->height() / std::max(1, RowHeight()));
+}
+
+void TrafficList::UpdateScrollRanges() {
+    const int rows = RowsInSight();
+    QScrollBar* vertical = verticalScrollBar();
+    vertical->setSingleStep(1);
+    vertical->setPageStep(rows);
+    vertical->setRange(0, std::max(0, Count() - rows));
+
+    if (widthStale_) {
+        longestWidth_ = fontMetrics().horizontalAdvance(longest_) + 2 * kTextMargin;
+        widthStale_ = false;
     }
-    model_->Flush();
-    if (shown && follow_) scrollToBottom();
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int width = viewport()->width();
+    horizontal->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    horizontal->setPageStep(width);
+    horizontal->setRange(0, std::max(0, longestWidth_ - width));
+}
+
+void TrafficList::scrollContentsBy(int, int) {
+    // The list's own following repaints once, after the ranges are set.
+    if (!flushing_) viewport()->update();
+}
+
+void TrafficList::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.fillRect(event->rect(), palette().brush(group, QPalette::Base));
+    painter.setPen(palette().color(group, QPalette::Text));
+    painter.setFont(font());
+
+    const int rowHeight = RowHeight();
+    const int first = verticalScrollBar()->value();
+    const int last = std::min(shownCount_, first + viewport()->height() / rowHeight + 1);
+    const int x = kTextMargin - horizontalScrollBar()->value();
+    const int top = kRowPadding / 2;
+
+    // Rows still in sight keep their laid-out text; only new ones are laid out.
+    if (!rawFont_.isValid()) rawFont_ = QRawFont::fromFont(font());
+    const qreal ascent = QFontMetricsF(font()).ascent();
+    std::vector<PaintedRow> rows;
+    rows.reserve(static_cast<size_t>(std::max(0, last - first)));
+    const uint64_t paintedFirst = painted_.empty() ? 0 : painted_.front().serial;
+    for (int i = first; i < last; ++i) {
+        const uint64_t serial = firstSerial_ + static_cast<uint64_t>(i);
+        const uint64_t offset = serial - paintedFirst;
+        if (!painted_.empty() && serial >= paintedFirst && offset < painted_.size())
+            rows.push_back(std::move(painted_[offset]));
+        else
+            rows.push_back(LayOut(serial, lines_[static_cast<size_t>(i)]));
+        const PaintedRow& row = rows.back();
+        const int y = top + (i - first) * rowHeight;
+        if (row.glyphs.isEmpty())
+            painter.drawStaticText(x, y, row.text);
+        else
+            painter.drawGlyphRun(QPointF(x, y + ascent), row.glyphs);
+    }
+    painted_ = std::move(rows);
+}
+
+TrafficList::PaintedRow TrafficList::LayOut(uint64_t serial, const QString& line) const {
+    PaintedRow row{serial, {}, {}};
+    // Traffic is plain 8-bit text: the font's own glyphs placed side by side show it as shaping
+    // would, at a fraction of the cost. A character the font lacks needs a fallback font, which
+    // only full text layout finds.
+    if (rawFont_.isValid()) {
+        const QList<quint32> glyphs = rawFont_.glyphIndexesForString(line);
+        if (!glyphs.contains(0u)) {
+            const QList<QPointF> advances = rawFont_.advancesForGlyphIndexes(glyphs);
+            QList<QPointF> positions;
+            positions.reserve(advances.size());
+            QPointF pen;
+            for (const QPointF& advance : advances) {
+                positions << pen;
+                pen += advance;
+            }
+            row.glyphs.setRawFont(rawFont_);
+            row.glyphs.setGlyphIndexes(glyphs);
+            row.glyphs.setPositions(positions);
+            return row;
+        }
+    }
+    row.text.setText(line);
+    row.text.setTextFormat(Qt::PlainText);
+    row.text.setPerformanceHint(QStaticText::AggressiveCaching);
+    return row;
+}
+
+void TrafficList::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    flushing_ = true;
+    UpdateScrollRanges();
+    if (follow_) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    flushing_ = false;
+    viewport()->update();
 }
 
 void TrafficList::showEvent(QShowEvent* event) {
-    QListView::showEvent(event);
+    QAbstractScrollArea::showEvent(event);
     Flush();
-    if (follow_) scrollToBottom();
+    if (follow_) verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    viewport()->update();
 }
+
+void TrafficList::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        painted_.clear();
+        rawFont_ = QRawFont();
+        widthStale_ = !longest_.isEmpty();
+        UpdateScrollRanges();
+        viewport()->update();
+    }
+}
+
+QSize TrafficList::sizeHint() const { return {256, 192}; }
 
 }  // namespace zz

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProgressBar>
+#include <QTest>
 #include <QWidget>
 
 #include "gui/ProgressWindow.h"
@@ -79,6 +80,17 @@ TEST_F(ProgressFixture, AWindowDestroyedFromOutsideStillEnablesTheOwner) {
     EXPECT_FALSE(progress.IsOpen());
     progress.Close();
     EXPECT_EQ(heldMs, 0);
+}
+
+TEST_F(ProgressFixture, StepsFasterThanAFrameEndShowingTheLastOne) {
+    progress.Open(owner, "Now, reading camera settings.");
+    for (int percent = 1; percent <= 57; ++percent) progress.SetPosition(percent);
+    // Within a frame of each other the steps may wait, but the last one is never lost.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.Position() == 57; }, 2000));
+    progress.SetPosition(58);
+    progress.SetPosition(100);
+    EXPECT_EQ(port.Position(), 100) << "the full bar shows at once";
+    progress.Close();
 }
 
 }  // namespace

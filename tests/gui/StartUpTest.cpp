@@ -17,6 +17,7 @@
 
 #include "GuiWorld.h"
 #include "gui/CZadiZavuApp.h"
+#include "gui/StatusStripLabel.h"
 
 namespace zz::test {
 namespace {

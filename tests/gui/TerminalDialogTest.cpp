@@ -20,6 +20,7 @@
 
 #include "GuiWorld.h"
 #include "gui/CTerminalDialog.h"
+#include "gui/StatusStripLabel.h"
 #include "gui/TrafficList.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
@@ -208,26 +209,34 @@ TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBac
     EXPECT_EQ(terminal->List()->Line(0).mid(11), QStringLiteral("line 5"));
     EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("line %1").arg(limit + 4));
     QCoreApplication::processEvents();
-    EXPECT_EQ(terminal->List()->model()->rowCount(), limit);
-    EXPECT_EQ(terminal->List()->model()->index(0, 0).data().toString().mid(11),
-              QStringLiteral("line 5"));
+    EXPECT_EQ(terminal->List()->ShownCount(), limit);
 
+    // A busy view takes in new lines once per frame; this is several frames.
+    constexpr int kFrame = 100;
     // Shown, it sits at the newest line and follows it.
     terminal->ShowWindow();
     QCoreApplication::processEvents();
     QScrollBar* bar = terminal->List()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());
     terminal->AppendTerminalLine("newest");
-    QCoreApplication::processEvents();
+    QTest::qWait(kFrame);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("newest"));
 
     // Scrolled back, it stays where the user put it.
     bar->setValue(0);
     terminal->AppendTerminalLine("later");
-    QCoreApplication::processEvents();
+    QTest::qWait(kFrame);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_EQ(terminal->List()->Count(), limit);
+
+    // In the middle, the same lines stay in sight while the oldest are dropped above them.
+    bar->setValue(1000);
+    const QString inSight = terminal->List()->Line(terminal->List()->FirstVisibleLine());
+    for (int i = 0; i < 3; ++i) terminal->AppendTerminalLine("more " + std::to_string(i));
+    QTest::qWait(kFrame);
+    EXPECT_EQ(bar->value(), 997);
+    EXPECT_EQ(terminal->List()->Line(terminal->List()->FirstVisibleLine()), inSight);
 }
 
 TEST_F(TerminalDialog, ControlsFollowTheWindowSize) {
