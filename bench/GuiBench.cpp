@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "ReloadBench.h"
 #include "binding/Core.h"
@@ -107,16 +108,23 @@ bool PrintGuiFigures(int baud) {
             Figure("terminal_append_us_at_limit_shown", atLimitShown, "us");
 
             // As the tool runs after a long session: the dialog shown, the terminal list full.
-            port.Camera().ClearTranscript();
+            std::vector<double> passMs;
             pump.spentMs = 0;
             pump.turns = 0;
-            const auto start = Clock::now();
-            window.Reloader().ReadAllSettings();
-            const double passMs = MsSince(start);
+            for (int i = 0; i < kReadAllPasses; ++i) {
+                // The message list keeps its first 4096 lines, then stops moving: each pass
+                // starts it empty, so every pass pays for a moving list.
+                communication.OnClear();
+                port.Camera().ClearTranscript();
+                const auto start = Clock::now();
+                window.Reloader().ReadAllSettings();
+                passMs.push_back(MsSince(start));
+            }
             const double wireMs = WireMs(port.Camera().Transcript(), baud);
+            const double pass = Median(passMs);
             const std::string prefix = "readall_gui_" + std::to_string(baud);
-            Figure(prefix, passMs, "ms");
-            Figure(prefix + "_ratio", passMs / wireMs, "x");
+            Figure(prefix, pass, "ms");
+            Figure(prefix + "_ratio", pass / wireMs, "x");
             Figure(prefix + "_event_loop_us_per_row",
                    pump.turns > 0 ? pump.spentMs * 1000.0 / pump.turns : 0.0, "us");
             ok = true;

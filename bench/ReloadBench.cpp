@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +35,13 @@ void Figure(const char* prefix, int baud, const char* suffix, double value, cons
 }
 
 }  // namespace
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 double WireMs(const std::vector<sim::TranscriptLine>& transcript, int baud) {
     double bytes = 0;
@@ -87,23 +95,37 @@ bool PrintReadAllFigures(int baud) {
             core.identity.IdentifyModel()) {
             HeadlessSession session(core);
             session.progress.SetHoldFunction(nullptr);  // the pass alone, no closing hold
-            port.Camera().ClearTranscript();
-            const auto start = Clock::now();
-            session.reloader.ReadAllSettings();
-            const double passMs = MsSince(start);
-            const auto transcript = port.Camera().Transcript();
-            const double wireMs = WireMs(transcript, baud);
-            core.channel.Close();  // the port is exclusive
-            const double plainMs = PlainClientReplayMs(port.DevicePath(), transcript);
-            Figure("readall", baud, "_lines", static_cast<double>(transcript.size()), "");
-            Figure("readall_wire", baud, "", wireMs, "ms");
-            Figure("readall", baud, "", passMs, "ms");
-            Figure("readall", baud, "_ratio", passMs / wireMs, "x");
-            if (plainMs >= 0) {
-                Figure("plain_client_readall", baud, "", plainMs, "ms");
-                Figure("plain_client_readall", baud, "_ratio", plainMs / wireMs, "x");
-            }
+            // The pass and the plain client take turns, so both meet the same machine load.
+            std::vector<double> passMs, plainMs;
+            std::vector<sim::TranscriptLine> transcript;
             ok = true;
+            for (int i = 0; i < kReadAllPasses && ok; ++i) {
+                if (!core.channel.IsOpen() && !core.channel.OpenPath(port.DevicePath(), 115200)) {
+                    ok = false;
+                    break;
+                }
+                port.Camera().ClearTranscript();
+                const auto start = Clock::now();
+                session.reloader.ReadAllSettings();
+                passMs.push_back(MsSince(start));
+                transcript = port.Camera().Transcript();
+                core.channel.Close();  // the port is exclusive
+                const double plain = PlainClientReplayMs(port.DevicePath(), transcript);
+                if (plain >= 0) plainMs.push_back(plain);
+            }
+            if (ok) {
+                const double wireMs = WireMs(transcript, baud);
+                const double pass = Median(passMs);
+                Figure("readall", baud, "_lines", static_cast<double>(transcript.size()), "");
+                Figure("readall_wire", baud, "", wireMs, "ms");
+                Figure("readall", baud, "", pass, "ms");
+                Figure("readall", baud, "_ratio", pass / wireMs, "x");
+                if (plainMs.size() == passMs.size()) {
+                    const double plain = Median(plainMs);
+                    Figure("plain_client_readall", baud, "", plain, "ms");
+                    Figure("plain_client_readall", baud, "_ratio", plain / wireMs, "x");
+                }
+            }
         }
     }
     std::error_code ec;
