@@ -17,7 +17,7 @@
 #include "gui/QtFileChooser.h"
 #include "gui/StatusStripLabel.h"
 #include "gui/TrafficList.h"
-#include "gui/TrafficLogHub.h"
+#include "dialogs/TrafficLogHub.h"
 #include "platform/FileChooser.h"
 
 namespace zz {

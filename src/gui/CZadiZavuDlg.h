@@ -19,7 +19,7 @@
 #include "command/WindowLockList.h"
 #include "dialogs/CProgressBarDialog.h"
 #include "gui/CommunicationDialogLink.h"
-#include "gui/TrafficLogHub.h"
+#include "dialogs/TrafficLogHub.h"
 #include "gui/WidgetProgressOwner.h"
 #include "pages/PageContext.h"
 #include "pages/PageHookSet.h"
