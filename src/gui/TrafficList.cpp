@@ -1,8 +1,8 @@
 #include "gui/TrafficList.h"
 
 #include <QEvent>
-#include <QPaintEvent>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -11,9 +11,9 @@ namespace zz {
 
 namespace {
 
-constexpr int kTextMargin = 3;     // left of the text, as an item view leaves it
-constexpr int kRowPadding = 2;     // between two rows
-constexpr int kFrameMs = 33;  // a busy list repaints at most 30 times a second
+constexpr int kTextMargin = 3;  // left of the text, as an item view leaves it
+constexpr int kRowPadding = 2;  // between two rows
+constexpr int kFrameMs = 33;    // a busy list repaints at most 30 times a second
 
 }  // namespace
 

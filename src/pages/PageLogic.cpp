@@ -23,6 +23,10 @@ PageUnit* PageLogic::OwnerOf(PageEvent event, int ctrlId) const {
     return nullptr;
 }
 
+void PageLogic::Route(PageEvent event, int ctrlId, void (PageUnit::*handler)(int)) {
+    if (PageUnit* unit = OwnerOf(event, ctrlId)) (unit->*handler)(ctrlId);
+}
+
 std::vector<PageUnit*> PageLogic::OwnersOf(PageEvent event, int ctrlId) const {
     std::vector<PageUnit*> owners;
     for (PageUnit* unit : units_) {
@@ -34,31 +38,23 @@ std::vector<PageUnit*> PageLogic::OwnersOf(PageEvent event, int ctrlId) const {
 // ---- Routed events -------------------------------------------------------------------------
 
 void PageLogic::ReplaceListChange(int ctrlId) {
-    if (PageUnit* unit = OwnerOf(PageEvent::ReplaceListChange, ctrlId)) {
-        unit->ReplaceListChange(ctrlId);
-    }
+    Route(PageEvent::ReplaceListChange, ctrlId, &PageUnit::ReplaceListChange);
 }
 
 void PageLogic::BeforeListChange(int ctrlId) {
-    if (PageUnit* unit = OwnerOf(PageEvent::BeforeListChange, ctrlId)) {
-        unit->BeforeListChange(ctrlId);
-    }
+    Route(PageEvent::BeforeListChange, ctrlId, &PageUnit::BeforeListChange);
 }
 
 void PageLogic::AfterListChange(int ctrlId) {
-    if (PageUnit* unit = OwnerOf(PageEvent::AfterListChange, ctrlId)) {
-        unit->AfterListChange(ctrlId);
-    }
+    Route(PageEvent::AfterListChange, ctrlId, &PageUnit::AfterListChange);
 }
 
 void PageLogic::AfterCheckClick(int ctrlId) {
-    if (PageUnit* unit = OwnerOf(PageEvent::AfterCheckClick, ctrlId)) {
-        unit->AfterCheckClick(ctrlId);
-    }
+    Route(PageEvent::AfterCheckClick, ctrlId, &PageUnit::AfterCheckClick);
 }
 
 void PageLogic::ButtonAction(int ctrlId) {
-    if (PageUnit* unit = OwnerOf(PageEvent::ButtonAction, ctrlId)) unit->ButtonAction(ctrlId);
+    Route(PageEvent::ButtonAction, ctrlId, &PageUnit::ButtonAction);
 }
 
 bool PageLogic::RoiFitCheck(int ctrlId, int value) {

@@ -61,6 +61,8 @@ public:
 private:
     // The unit that handles event for ctrlId, or nullptr.
     PageUnit* OwnerOf(PageEvent event, int ctrlId) const;
+    // Hands a routed event to the unit that owns ctrlId; an id nobody owns does nothing.
+    void Route(PageEvent event, int ctrlId, void (PageUnit::*handler)(int));
 
     PageContext& ctx_;
     TriggerExposureGain trigger_;
