@@ -46,9 +46,8 @@ private:
     void RunAndReport(const char* mnemonic);
     void ReadResult();
 
-    static constexpr std::array<int, 21> kButtons = {
-        kDetect, kStore, kResultRead, 2581, 2585, 2589, 2882, 2883, 2884, 1430, 1431,
-        1433,    1437,   1453,        1464, 1512, 1513, 1515, 1517, 1519, 1521};
+    static constexpr auto kButtons = JoinIds(kDetect, kStore, kResultRead, kCompensationNumberReads,
+                                             kClears, kPositionWrites, kPositionReads);
 };
 
 }  // namespace zz

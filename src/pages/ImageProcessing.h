@@ -90,17 +90,9 @@ private:
     static constexpr std::array<int, 1> kBeforeLists = {kLutMode};
     static constexpr std::array<int, 1> kAfterLists = {kBypass};
     static constexpr std::array<int, 2> kChecks = {kAlcSelectAll, kAwbSelectAll};
-    static constexpr std::array<int, 11> kButtons = {kRecalibrateShading,
-                                                     kOpenLutTable,
-                                                     kAlcStatusRead,
-                                                     kAwbResultRead,
-                                                     kShadingResultRead,
-                                                     2522,
-                                                     2523,
-                                                     2528,
-                                                     2529,
-                                                     2534,
-                                                     2535};
+    static constexpr auto kButtons =
+        JoinIds(kRecalibrateShading, kOpenLutTable, kAlcStatusRead, kAwbResultRead,
+                kShadingResultRead, kLutReadButtons, kLutWriteButtons);
 };
 
 }  // namespace zz

@@ -36,11 +36,9 @@ private:
     // The set line of a signal or counter source list with the selected entry's code.
     void OnSource(int listId, const char* mnemonic);
 
-    static constexpr std::array<int, 16> kReplaceLists = {1356, 2907, 5139, 5141, 2339, 2340,
-                                                          2341, 2342, 2345, 2346, 2347, 2348,
-                                                          2810, 2815, 2820, 2877};
-    static constexpr std::array<int, 7> kButtons = {
-        kTemperatureGet, 2811, 2816, 2821, 2814, 2819, 2824};
+    static constexpr auto kReplaceLists =
+        JoinIds(kLineSources, kNandInputs, kPulseGeneratorSources, kCounterSources);
+    static constexpr auto kButtons = JoinIds(kTemperatureGet, kCounterResets, kCounterReads);
 };
 
 }  // namespace zz

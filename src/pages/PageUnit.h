@@ -5,12 +5,42 @@
 // other: a rule that several of them use lives in a small unit of its own (WhiteBalanceList,
 // ExposureLimits, SequencerRules), and other pages' controls are reached by id through the
 // PageContext.
+#include <array>
+#include <cstddef>
 #include <span>
+#include <type_traits>
 
 #include "binding/PageHooks.h"
 #include "pages/PageContext.h"
 
 namespace zz {
+
+namespace detail {
+template <typename Part>
+constexpr size_t IdCount() {
+    if constexpr (std::is_same_v<Part, int>)
+        return 1;
+    else
+        return std::tuple_size_v<Part>;
+}
+}  // namespace detail
+
+// One array of the given id constants and id arrays, in order: an event's id list is built from
+// the named ids instead of repeating their numbers.
+template <typename... Parts>
+constexpr auto JoinIds(const Parts&... parts) {
+    std::array<int, (detail::IdCount<Parts>() + ...)> ids{};
+    size_t next = 0;
+    const auto add = [&](const auto& part) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(part)>, int>) {
+            ids[next++] = part;
+        } else {
+            for (const int id : part) ids[next++] = id;
+        }
+    };
+    (add(parts), ...);
+    return ids;
+}
 
 class PageUnit {
 public:

@@ -56,11 +56,8 @@ private:
 
     static constexpr std::array<int, 1> kReplaceLists = {kBaudRate};
     static constexpr std::array<int, 1> kChecks = {kHighSpeed};
-    static constexpr std::array<int, 16> kButtons = {
-        kTerminal, kCameraReset, kStoreAll, kXmlVersionRead,
-        1520,      1522,         1523,      1524,
-        1650,      2553,         2561,      2562,
-        2567,      2568,         2584,      2588};
+    static constexpr auto kButtons =
+        JoinIds(kTerminal, kCameraReset, kStoreAll, kXmlVersionRead, kFactoryButtons);
 };
 
 }  // namespace zz
