@@ -10,7 +10,7 @@ HeadlessSession::HeadlessSession(Core& core_, PageHooks* hooks_)
       progress(progressPort),
       hooks(hooks_ != nullptr ? *hooks_ : noHooks_),
       dispatcher(core_, model, state, hooks),
-      reloader(core_, model, state, dispatcher, hooks, progress, mainWindow) {
+      reloader(Pass()) {
     core.windowLocks.Register(mainWindow);
     // The main window's construction commits the table, so every row starts unchanged.
     core.table.CommitAll();
@@ -19,5 +19,9 @@ HeadlessSession::HeadlessSession(Core& core_, PageHooks* hooks_)
 }
 
 HeadlessSession::~HeadlessSession() { core.windowLocks.Unregister(mainWindow); }
+
+PassContext HeadlessSession::Pass() {
+    return {core, model, state, dispatcher, hooks, progress, mainWindow};
+}
 
 }  // namespace zz

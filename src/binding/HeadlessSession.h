@@ -5,12 +5,13 @@
 #include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
-#include "platform/HeadlessProgressPort.h"
 #include "binding/HeadlessWindow.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
+#include "binding/PassContext.h"
 #include "binding/SettingsReloader.h"
 #include "dialogs/CProgressBarDialog.h"
+#include "platform/HeadlessProgressPort.h"
 
 namespace zz {
 
@@ -21,6 +22,9 @@ public:
     ~HeadlessSession();
     HeadlessSession(const HeadlessSession&) = delete;
     HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+    // Every member below the dispatcher is in place once the session is built.
+    PassContext Pass();
 
     Core& core;
     ControlModel model;

@@ -66,16 +66,14 @@ std::vector<int> PulseGeneratorSourceCodes(int n) {
 
 }  // namespace
 
-SettingsReloader::SettingsReloader(Core& core, ControlModel& model, MainWindowState& state,
-                                   ControlDispatcher& dispatcher, PageHooks& hooks,
-                                   CProgressBarDialog& progress, ProgressOwner& mainWindow)
-    : core_(core),
-      model_(model),
-      state_(state),
-      dispatcher_(dispatcher),
-      hooks_(hooks),
-      progress_(progress),
-      mainWindow_(mainWindow) {}
+SettingsReloader::SettingsReloader(const PassContext& pass)
+    : core_(pass.core),
+      model_(pass.model),
+      state_(pass.state),
+      dispatcher_(pass.dispatcher),
+      hooks_(pass.hooks),
+      progress_(pass.progress),
+      mainWindow_(pass.mainWindow) {}
 
 bool SettingsReloader::IsInReadSet(int ctrlId) { return !Contains(kNotRead, ctrlId); }
 

@@ -5,12 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "binding/ControlDispatcher.h"
-#include "binding/ControlModel.h"
-#include "binding/Core.h"
-#include "binding/MainWindowState.h"
-#include "binding/PageHooks.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "binding/PassContext.h"
 
 namespace zz {
 
@@ -19,10 +14,7 @@ public:
     static constexpr int kQueryTimeoutMs = 2500;
     static constexpr const char* kProgressText = "Now, reading camera settings.";
 
-    // mainWindow owns the progress window and is brought to the front after the pass.
-    SettingsReloader(Core& core, ControlModel& model, MainWindowState& state,
-                     ControlDispatcher& dispatcher, PageHooks& hooks, CProgressBarDialog& progress,
-                     ProgressOwner& mainWindow);
+    explicit SettingsReloader(const PassContext& pass);
 
     // The read-all pass; always true.
     bool ReadAllSettings();

@@ -32,9 +32,9 @@
 #include "gui/ProgressWindow.h"
 #include "gui/QtBusyCursor.h"
 #include "gui/StatusStripLabel.h"
+#include "gui/WheelFocusGuard.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
-#include "gui/WheelFocusGuard.h"
 #include "platform/ApplicationShellPort.h"
 #include "resources/Inventory.h"
 
@@ -116,8 +116,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
     // The image processing page shows and hides the monochrome editor through the context.
     pageContext_.SetLutEditor(*lutEditors_);
-    reloader_ = std::make_unique<SettingsReloader>(core_, model_, state_, *dispatcher_, hooks_,
-                                                   *progress_, progressOwner_);
+    reloader_ = std::make_unique<SettingsReloader>(Pass());
     pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);
     // The camera reset ends the tool through the page logic's shell port; the port lives as a
     // child of this window.

@@ -15,11 +15,12 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
+#include "binding/PassContext.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
 #include "dialogs/CProgressBarDialog.h"
-#include "gui/CommunicationDialogLink.h"
 #include "dialogs/TrafficLogHub.h"
+#include "gui/CommunicationDialogLink.h"
 #include "gui/WidgetProgressOwner.h"
 #include "pages/PageContext.h"
 #include "pages/PageHookSet.h"
@@ -123,6 +124,10 @@ public:
     CProgressBarDialog& Progress() { return *progress_; }
     ProgressWindow& ProgressPort() { return *progressPort_; }
     ProgressOwner& AsProgressOwner() { return progressOwner_; }
+    // What the reload and the set-up files work with.
+    PassContext Pass() {
+        return {core_, model_, state_, *dispatcher_, hooks_, *progress_, progressOwner_};
+    }
     ModelViewBinder& Binder() { return *binder_; }
     // The three LUT editors; the page logic shows and hides the green one through the port.
     LutEditors& LutEditorWindows() { return *lutEditors_; }

@@ -18,8 +18,7 @@ FileChooser& ChooserOf(FileChooser* given, std::unique_ptr<QtFileChooser>& own,
 
 CameraFileActions::CameraFileActions(CZadiZavuDlg& window, FileChooser* chooser)
     : window_(window),
-      file_(window.GetCore(), window.Model(), window.State(), window.Dispatcher(),
-            window.Dispatcher().Hooks(), window.Progress(), window.AsProgressOwner()),
+      file_(window.Pass()),
       dialogs_(window.GetCore().settings, window.GetCore().Sink(),
                ChooserOf(chooser, qtChooser_, window), file_) {
     window_.SetMenuHandler(CZadiZavuDlg::kCmdOpen, [this] { OpenCameraFile(); });

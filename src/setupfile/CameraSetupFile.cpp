@@ -49,20 +49,16 @@ bool HasControlCharacter(const std::string& text) {
 
 }  // namespace
 
-CameraSetupFile::CameraSetupFile(Core& core, ControlModel& model, MainWindowState& state,
-                                 ControlDispatcher& dispatcher, PageHooks& hooks,
-                                 CProgressBarDialog& progress, ProgressOwner& mainWindow)
-    : core_(core),
-      model_(model),
-      state_(state),
-      dispatcher_(dispatcher),
-      hooks_(hooks),
-      progress_(progress),
-      mainWindow_(mainWindow) {}
+CameraSetupFile::CameraSetupFile(const PassContext& pass)
+    : core_(pass.core),
+      model_(pass.model),
+      state_(pass.state),
+      dispatcher_(pass.dispatcher),
+      hooks_(pass.hooks),
+      progress_(pass.progress),
+      mainWindow_(pass.mainWindow) {}
 
-CameraSetupFile::CameraSetupFile(HeadlessSession& session)
-    : CameraSetupFile(session.core, session.model, session.state, session.dispatcher, session.hooks,
-                      session.progress, session.mainWindow) {}
+CameraSetupFile::CameraSetupFile(HeadlessSession& session) : CameraSetupFile(session.Pass()) {}
 
 // ---- Writing --------------------------------------------------------------------------------
 

@@ -6,12 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/ControlDispatcher.h"
-#include "binding/ControlModel.h"
-#include "binding/Core.h"
-#include "binding/MainWindowState.h"
-#include "binding/PageHooks.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "binding/PassContext.h"
 
 namespace zz {
 
@@ -29,10 +24,7 @@ public:
     static constexpr int kLutTimeoutMs = 1000;
     static constexpr int kLinkFormatWaitMs = 20;
 
-    // mainWindow owns the progress window of the load.
-    CameraSetupFile(Core& core, ControlModel& model, MainWindowState& state,
-                    ControlDispatcher& dispatcher, PageHooks& hooks, CProgressBarDialog& progress,
-                    ProgressOwner& mainWindow);
+    explicit CameraSetupFile(const PassContext& pass);
     explicit CameraSetupFile(HeadlessSession& session);
 
     // Each shows its own failure message and gives false; true once the file is in place.
