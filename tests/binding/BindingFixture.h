@@ -2,12 +2,12 @@
 // A fresh world per test: the simulated camera on a pseudo-terminal, a Core with its own settings
 // file whose COM1 is that terminal, and a headless session (model, dispatcher, reloader).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +16,7 @@
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 
@@ -80,19 +81,15 @@ protected:
         session.reset();
         core.reset();
         port.reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        dir.reset();
     }
 
     // Starts camera model `model`, opens it as COM1 and, unless told otherwise, identifies it.
     void Start(int model = 0, bool identify = true) {
         port = std::make_unique<sim::SimulatedPort>(model);
         ASSERT_TRUE(port->IsReady()) << port->LastError();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zz-binding-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        core = std::make_unique<Core>(dir / "settings.conf", sink, pump);
+        dir.emplace("zz-binding");
+        core = std::make_unique<Core>(dir->File("settings.conf"), sink, pump);
         ASSERT_TRUE(core->settings.SetComDevice("COM1", port->DevicePath()));
         ASSERT_TRUE(core->channel.Open(kModeCom, 9600, 0));
         if (identify) {
@@ -134,7 +131,7 @@ protected:
     CountingEventPump pump;
     RecordingHooks hooks;
     std::vector<int> holds;
-    std::filesystem::path dir;
+    std::optional<TempDir> dir;  // made by Start
     std::unique_ptr<sim::SimulatedPort> port;
     std::unique_ptr<Core> core;
     std::unique_ptr<HeadlessSession> session;

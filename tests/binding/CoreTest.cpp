@@ -1,6 +1,5 @@
 // The process objects of one tool: what they leave in the settings file when they go.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -17,17 +17,8 @@ namespace fs = std::filesystem;
 
 class CoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zz-core-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "settings.conf";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    fs::path dir, file;
+    TempDir dir{"zz-core"};
+    fs::path file = dir.File("settings.conf");
     RecordingMessageSink sink;
     NullEventPump pump;
 };
@@ -55,7 +46,7 @@ TEST_F(CoreTest, ShutdownStoresControlModeAndChannelSettingsThenTheCleanEnd) {
 TEST_F(CoreTest, EachCoreIsAFreshWorld) {
     Core first(file, sink, pump);
     ASSERT_TRUE(first.table.SetDataValue(1055, 300));
-    Core second(dir / "other.conf", sink, pump);
+    Core second(dir.File("other.conf"), sink, pump);
     EXPECT_EQ(second.table.GetDataValue(1055), 100);
     EXPECT_FALSE(second.channel.IsOpen());
     EXPECT_EQ(second.identity.Model(), kModelUnsupported);

@@ -13,6 +13,7 @@
 
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
+#include "support/TempDir.h"
 
 namespace zz {
 namespace {
@@ -355,33 +356,26 @@ TEST(DecimalValues, FixedNotationWithTheRowsDecimals) {
 class CommaLocale {
 public:
     CommaLocale() {
-        char pattern[] = "/tmp/zz-locale-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        dir_ = pattern;
-        std::ofstream(dir_ / "comma.src")
+        std::ofstream(dir_.File("comma.src"))
             << "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\n"
                "grouping 3;3\nEND LC_NUMERIC\n";
-        const std::string command = "localedef -c -i '" + (dir_ / "comma.src").string() +
-                                    "' -f UTF-8 '" + (dir_ / "xx_XX.UTF-8").string() +
+        const std::string command = "localedef -c -i '" + dir_.File("comma.src").string() +
+                                    "' -f UTF-8 '" + dir_.File("xx_XX.UTF-8").string() +
                                     "' >/dev/null 2>&1";
         if (std::system(command.c_str()) == -1) return;
         const char* old = std::setlocale(LC_NUMERIC, nullptr);
         saved_ = old ? old : "C";
-        setenv("LOCPATH", dir_.c_str(), 1);
+        setenv("LOCPATH", dir_.Path().c_str(), 1);
         active_ = std::setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
     }
     ~CommaLocale() {
         std::setlocale(LC_NUMERIC, saved_.c_str());
         unsetenv("LOCPATH");
-        if (!dir_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir_, ignored);
-        }
     }
     bool active() const { return active_; }
 
 private:
-    std::filesystem::path dir_;
+    test::TempDir dir_{"zz-locale"};
     std::string saved_ = "C";
     bool active_ = false;
 };

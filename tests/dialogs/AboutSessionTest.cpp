@@ -10,6 +10,7 @@
 #include "DialogWorld.h"
 #include "dialogs/AboutSession.h"
 #include "support/RecordingOpener.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -160,13 +161,13 @@ TEST_F(AboutSessionTest, ARefusedDeviceVersionWriteSaysSo) {
 }
 
 TEST_F(AboutSessionTest, HelpFilesAreThePdfFilesOfTheFolder) {
-    const std::filesystem::path help = dir / "help";
+    const std::filesystem::path help = dir.File("help");
     std::filesystem::create_directories(help / "old.pdf");  // a folder, not a file
     for (const char* name : {"manual.pdf", "Quick Start.PDF", "notes.txt", "pdf", "a.pdf.bak"})
         std::ofstream(help / name) << "x";
     EXPECT_EQ(AboutSession::HelpFiles(help),
               (std::vector<std::string>{"Quick Start.PDF", "manual.pdf"}));
-    EXPECT_TRUE(AboutSession::HelpFiles(dir / "missing").empty());
+    EXPECT_TRUE(AboutSession::HelpFiles(dir.File("missing")).empty());
 
     RecordingOpener opener;
     EXPECT_TRUE(About().ViewHelpFile("Quick Start.PDF", help, opener));

@@ -1,7 +1,6 @@
 // zadizavu-cli info, user-id, store-settings and load-settings, run as the program against its
 // simulated camera; --transcript shows what went over the wire.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "support/CliRunner.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -18,23 +18,14 @@ namespace fs = std::filesystem;
 
 class CliDialogVerbs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zz-cli-dlg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
     // Runs the verb on a simulated camera and keeps the traffic.
     CliRun Run(const std::string& arguments) {
-        return RunCli("--simulate --transcript " + (dir / "traffic.txt").string() + " " +
+        return RunCli("--simulate --transcript " + dir.File("traffic.txt").string() + " " +
                       arguments);
     }
     // The "Tx: " lines of the last run.
     std::vector<std::string> Sent() const {
-        std::ifstream in(dir / "traffic.txt");
+        std::ifstream in(dir.File("traffic.txt"));
         std::vector<std::string> sent;
         for (std::string line; std::getline(in, line);) {
             const size_t at = line.find("Tx: ");
@@ -43,7 +34,7 @@ protected:
         return sent;
     }
 
-    fs::path dir;
+    TempDir dir{"zz-cli-dlg"};
 };
 
 TEST_F(CliDialogVerbs, InfoPrintsTheSevenFields) {
@@ -104,7 +95,7 @@ TEST_F(CliDialogVerbs, StoreSettingsWritesTheAreaWithTheToolsMessages) {
         {"load-settings --factory", 2, {}, "does not take"},
     };
     for (const auto& c : cases) {
-        fs::remove(dir / "traffic.txt");
+        fs::remove(dir.File("traffic.txt"));
         const CliRun run = Run(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
         EXPECT_EQ(Sent(), c.sent) << c.arguments;

@@ -25,6 +25,7 @@
 #include "support/BuildDir.h"
 #include "support/QueuedFileChooser.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -80,22 +81,14 @@ std::string ReadAll(const fs::path& path) {
 class CommunicationSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zz-comm-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         ASSERT_TRUE(fs::exists(BuildDir() / "simcl" / "libclallserial.so"))
             << "build the zz_simcl target first";
     }
-    void TearDown() override {
-        Stop();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { Stop(); }
 
     // The tool as the program builds it; the session joins as the dialog does.
     void Start() {
-        core = std::make_unique<Core>(dir / "zadizavu.conf", sink, pump);
+        core = std::make_unique<Core>(dir.File("zadizavu.conf"), sink, pump);
         pump.command = &core->command;
         core->channel.SetTrafficLog(&traffic);
         headless = std::make_unique<HeadlessSession>(*core);
@@ -137,7 +130,7 @@ protected:
         for (int n = 1; n <= 32; ++n) {
             const auto it = devices.find(n);
             const std::string device =
-                it != devices.end() ? it->second : (dir / ("none" + std::to_string(n))).string();
+                it != devices.end() ? it->second : dir.File("none" + std::to_string(n)).string();
             core->settings.SetComDevice("COM" + std::to_string(n), device);
         }
     }
@@ -148,7 +141,7 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    TempDir dir{"zz-comm"};
     RecordingMessageSink sink;
     TimerPump pump;
     MessageTraffic traffic;
@@ -255,7 +248,7 @@ TEST_F(CommunicationSessionTest, AutoSearchesOnlyTheComNamesWithADevice) {
 
 TEST_F(CommunicationSessionTest, AutoShowsABoxOnlyForADeviceThatFailsToOpen) {
     StartOnCamera();
-    const fs::path notATerminal = dir / "not-a-terminal";
+    const fs::path notATerminal = dir.File("not-a-terminal");
     std::ofstream(notATerminal) << "";
     MapComNames({{1, notATerminal.string()}, {2, camera->DevicePath()}});
     sink.Clear();
@@ -276,13 +269,13 @@ TEST_F(CommunicationSessionTest, AFailedSwitchWarnsLeavesTheWindowUnconnectedAnd
         int portCount;  // after the switch
     };
     StartOnCamera();
-    const fs::path empty = dir / "no-libraries";
+    const fs::path empty = dir.File("no-libraries");
     fs::create_directories(empty);
     ScopedEnv noLibraries("ZADIZAVU_CL_DIR", empty.c_str());
 
     // A COM name whose device does not exist.
     core->channel.SetDeviceOverride("");
-    core->settings.SetComDevice("COM3", (dir / "no-such-tty").string());
+    core->settings.SetComDevice("COM3", dir.File("no-such-tty").string());
     headless->state.connected = false;
     session->ClearMessages();
     session->ChoosePort(2);
@@ -364,14 +357,14 @@ TEST_F(CommunicationSessionTest, TheMessageLogKeeps4096EntriesAndSavesThemNewest
     EXPECT_EQ(log.Entries().back(), "L4095");
 
     QueuedFileChooser chooser;
-    const fs::path path = dir / "log.txt";
+    const fs::path path = dir.File("log.txt");
     chooser.answers.push_back(path.string());
     EXPECT_TRUE(session->SaveMessages(chooser));
     std::string expected;
     for (int i = 4095; i >= 0; --i) expected += "L" + std::to_string(i) + "\n";
     EXPECT_EQ(ReadAll(path), expected);
     EXPECT_EQ(log.Size(), 4096u) << "the full list takes no done notice";
-    EXPECT_EQ(core->settings.ReadFolder(kSetCommandLogFilePath), dir.string());
+    EXPECT_EQ(core->settings.ReadFolder(kSetCommandLogFilePath), dir.Path().string());
 
     log.Clear();
     log.Append("\xE9t\xE9");  // 8-bit wire text stays as it came
@@ -384,7 +377,7 @@ TEST_F(CommunicationSessionTest, TheMessageLogKeeps4096EntriesAndSavesThemNewest
 
 TEST_F(CommunicationSessionTest, AfterARunThatDidNotEndNormallyTheComPortIsChosen) {
     for (const int shutdownStatus : {1, 0}) {
-        std::ofstream(dir / "zadizavu.conf")
+        std::ofstream(dir.File("zadizavu.conf"))
             << "[QR-880X-SLK Rarari Radeviz Oded]\n"
             << "\"Previous Application Shutdown Status\"=dword:0000000" << shutdownStatus << "\n"
             << "\"Communication Mode\"=dword:00000003\n";

@@ -12,17 +12,14 @@
 #include "binding/Core.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 
 class DialogWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zz-dialogs-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        core = std::make_unique<Core>(dir / "zadizavu.conf", sink, pump);
+        core = std::make_unique<Core>(dir.File("zadizavu.conf"), sink, pump);
         camera = std::make_unique<sim::SimulatedPort>(0);
         ASSERT_TRUE(camera->IsReady()) << camera->LastError();
         ASSERT_TRUE(core->channel.OpenPath(camera->DevicePath(), 115200));
@@ -30,7 +27,6 @@ protected:
     void TearDown() override {
         core.reset();
         camera.reset();
-        std::filesystem::remove_all(dir);
     }
 
     sim::Camera& Cam() { return camera->Camera(); }
@@ -54,7 +50,7 @@ protected:
         return fault;
     }
 
-    std::filesystem::path dir;
+    TempDir dir{"zz-dialogs"};
     RecordingMessageSink sink;
     NullEventPump pump;
     std::unique_ptr<sim::SimulatedPort> camera;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/TerminalLog.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -93,15 +94,7 @@ TEST(TerminalLog, NoticesAreFormattedAndCutTo255Characters) {
 
 class TerminalLogFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("zz-terminal-log-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    TempDir dir{"zz-terminal-log"};
 };
 
 TEST_F(TerminalLogFile, WritesTheEntriesOldestFirstEachEndedByALineFeed) {
@@ -109,7 +102,7 @@ TEST_F(TerminalLogFile, WritesTheEntriesOldestFirstEachEndedByALineFeed) {
     log.AppendTerminalLine("Tx: GA?");
     log.AppendTerminalLine("Rx: GA=100");
     log.AppendTerminalLine("");
-    const auto path = dir / "list.csv";
+    const auto path = dir.File("list.csv");
     {
         std::ofstream old(path);
         old << "an older and much longer file that must not leave a tail behind\n";
@@ -121,9 +114,9 @@ TEST_F(TerminalLogFile, WritesTheEntriesOldestFirstEachEndedByALineFeed) {
 TEST_F(TerminalLogFile, ReportsAFileItCannotCreateOrFill) {
     TerminalLog log;
     log.AppendTerminalLine("Tx: GA?");
-    EXPECT_EQ(log.WriteTo((dir / "missing" / "list.csv").string()),
+    EXPECT_EQ(log.WriteTo((dir.File("missing") / "list.csv").string()),
               TerminalLog::WriteResult::OpenFailed);
-    EXPECT_EQ(log.WriteTo(dir.string()), TerminalLog::WriteResult::OpenFailed);
+    EXPECT_EQ(log.WriteTo(dir.Path().string()), TerminalLog::WriteResult::OpenFailed);
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_EQ(log.WriteTo("/dev/full"), TerminalLog::WriteResult::WriteFailed);
     }

@@ -25,6 +25,7 @@
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
 #include "support/QueuedFileChooser.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -88,11 +89,7 @@ private:
 class TerminalSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("zz-terminal-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        core = std::make_unique<Core>(dir / "zadizavu.conf", sink, pump);
+        core = std::make_unique<Core>(dir.File("zadizavu.conf"), sink, pump);
         pump.command = &core->command;
         core->channel.SetTrafficLog(&traffic);
         session = std::make_unique<TerminalSession>(core->channel, core->settings, sink, pump, log);
@@ -102,7 +99,6 @@ protected:
         session.reset();
         core->channel.SetTrafficLog(nullptr);
         core.reset();
-        fs::remove_all(dir);
     }
 
     void OpenCamera() {
@@ -128,7 +124,7 @@ protected:
         return texts;
     }
     std::string WriteFile(const char* name, const std::string& bytes) {
-        const fs::path path = dir / name;
+        const fs::path path = dir.File(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
@@ -137,7 +133,7 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
 
-    fs::path dir;
+    TempDir dir{"zz-terminal"};
     RecordingMessageSink sink;
     TimerPump pump;
     TerminalLog log;
@@ -245,7 +241,7 @@ TEST_F(TerminalSessionTest, ReplaySkipsLinesWithControlCharactersAndSendsLongLin
 TEST_F(TerminalSessionTest, AFileThatCannotBeOpenedSendsNothingAndSaysSo) {
     RawLine line;
     ASSERT_TRUE(core->channel.OpenPath(line.Path(), 9600));
-    const std::string path = (dir / "no-such-file.txt").string();
+    const std::string path = dir.File("no-such-file.txt").string();
     chooser.answers = {path};
     EXPECT_FALSE(session->ReadCommandFile());
     EXPECT_EQ(line.Drain(), "");
@@ -259,14 +255,14 @@ TEST_F(TerminalSessionTest, AFileThatCannotBeOpenedSendsNothingAndSaysSo) {
 }
 
 TEST_F(TerminalSessionTest, SaveWritesTheListThenNotesItAndRemembersTheFolder) {
-    const fs::path folder = dir / "logs";
+    const fs::path folder = dir.File("logs");
     fs::create_directories(folder);
     core->settings.WriteText(kSetCommandLogFilePath, folder.string());
     log.AppendTerminalLine("Tx: GA?");
     log.AppendTerminalLine("Rx: GA=100");
     const std::vector<std::string> before(log.Entries().begin(), log.Entries().end());
 
-    const fs::path target = dir / "elsewhere";
+    const fs::path target = dir.File("elsewhere");
     fs::create_directories(target);
     chooser.answers = {(target / "session").string()};  // no extension
     ASSERT_TRUE(session->SaveList());
@@ -300,7 +296,7 @@ TEST_F(TerminalSessionTest, SaveAsksBeforeReplacingAFile) {
     chooser.answers = {path};
     EXPECT_TRUE(session->SaveList());
     EXPECT_EQ(ReadAll(path), log.Entries().front() + "\n");
-    EXPECT_EQ(core->settings.ReadFolder(kSetCommandLogFilePath), dir.string());
+    EXPECT_EQ(core->settings.ReadFolder(kSetCommandLogFilePath), dir.Path().string());
 }
 
 TEST_F(TerminalSessionTest, SaveFailuresAreShownAndNeverNotedAsDone) {
@@ -315,7 +311,7 @@ TEST_F(TerminalSessionTest, SaveFailuresAreShownAndNeverNotedAsDone) {
         {std::nullopt,
          12290,
          {{"Error in Load Dialog!", "Load Error", MsgIcon::Warning, MsgButtons::Ok}}},
-        {(dir / "missing" / "list.csv").string(),
+        {(dir.File("missing") / "list.csv").string(),
          0,
          {{"File open error !", "", MsgIcon::Error, MsgButtons::Ok}}},
     };

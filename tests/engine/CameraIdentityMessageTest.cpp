@@ -28,9 +28,9 @@ public:
 TEST(CameraIdentityMessageTest, UnsupportedModelIsInPlaceWhileItsMessageIsOpen) {
     sim::SimulatedPort port(1);
     ASSERT_TRUE(port.IsReady()) << port.LastError();
-    EngineTempDir dir;
+    TempDir dir{"zz-engine"};
     ModelProbeSink sink;
-    SettingsStore settings(dir.Path() / "settings.conf");
+    SettingsStore settings(dir.File("settings.conf"));
     SerialChannel channel(settings, sink);
     OnlineStatusNotifier notifier;
     Command command(channel, notifier, sink);

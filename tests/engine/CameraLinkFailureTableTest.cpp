@@ -71,8 +71,8 @@ private:
     }
 
     Link link_;
-    EngineTempDir dir_;
-    std::filesystem::path tracePath_ = dir_.Path() / "trace.txt";
+    TempDir dir_{"zz-engine"};
+    std::filesystem::path tracePath_ = dir_.File("trace.txt");
     ScopedEnv trace_{sim::cl::kTraceEnv, tracePath_.string()};
 
 public:

@@ -61,8 +61,8 @@ CliResult RunCli(const std::vector<std::string>& args, const EnvList& env, int t
 
 CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, const EnvList& env,
                      int timeoutMs) {
-    EngineTempDir dir;
-    const fs::path outPath = dir.Path() / "out", errPath = dir.Path() / "err";
+    TempDir dir{"zz-engine"};
+    const fs::path outPath = dir.File("out"), errPath = dir.File("err");
 
     std::vector<std::string> argv{CliBinary().string()};
     argv.insert(argv.end(), args.begin(), args.end());

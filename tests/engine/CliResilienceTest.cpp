@@ -52,8 +52,8 @@ protected:
         return path.string();
     }
 
-    EngineTempDir dir;
-    fs::path settingsPath = dir.Path() / "stored.conf";
+    TempDir dir{"zz-engine"};
+    fs::path settingsPath = dir.File("stored.conf");
 };
 
 // The rows read-all prints, by mnemonic (a command bound to several rows counts once).
@@ -122,7 +122,7 @@ TEST_F(CliResilienceTest, SaveHoldsTheCameraValuesOfRowsNoReloadReads) {
     ASSERT_TRUE(sim.Ready());
     CliResult r = Run({"--port", sim.Link(), "set", "ISMD=1", "PGINV0=1", "ALCS=7"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string file = (dir.Path() / "s.cam").string();
+    const std::string file = dir.File("s.cam").string();
     r = Run({"--port", sim.Link(), "save", file});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream in(file, std::ios::binary);
@@ -140,7 +140,7 @@ TEST_F(CliResilienceTest, SaveHoldsTheCameraValuesOfRowsNoReloadReads) {
 TEST_F(CliResilienceTest, Model2SaveThenVerifiedLoadKeepsEveryParameter) {
     SimProcess sim(UniqueLink("m2"), {"--model", "2"});
     ASSERT_TRUE(sim.Ready());
-    const std::string file = (dir.Path() / "m2.cam").string();
+    const std::string file = dir.File("m2.cam").string();
     CliResult r = Run({"--port", sim.Link(), "save", file});
     ASSERT_EQ(r.status, 0) << r.err;
     r = Run({"--port", sim.Link(), "load", file, "--verify"});
@@ -285,8 +285,8 @@ TEST_F(CliResilienceTest, OptionsSayWhatTheyTake) {
     EXPECT_TRUE(Contains(r.out, "  get MNEMONIC...         read values")) << r.out;
 
     // A TMPDIR that is no folder does not stop the camera verbs.
-    const CliResult tmp = RunCliWith({"--simulate", "get", "GA"}, {},
-                                     {{"TMPDIR", (dir.Path() / "missing").string()}});
+    const CliResult tmp =
+        RunCliWith({"--simulate", "get", "GA"}, {}, {{"TMPDIR", dir.File("missing").string()}});
     EXPECT_EQ(tmp.status, 0) << tmp.err;
     EXPECT_EQ(tmp.out.rfind("GA=", 0), 0u);
 }
@@ -294,7 +294,7 @@ TEST_F(CliResilienceTest, OptionsSayWhatTheyTake) {
 TEST_F(CliResilienceTest, RootNeverWritesThroughALinkPlantedInASharedFolder) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
     const std::string victim = WriteFile("victim.txt", "keep");
-    const fs::path shared = dir.Path() / "shared";
+    const fs::path shared = dir.File("shared");
     fs::create_directories(shared);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);  // as /tmp
     const fs::path planted = shared / "camera.cam";

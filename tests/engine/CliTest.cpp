@@ -42,8 +42,8 @@ protected:
         return (dir.Path() / (name + "-" + std::to_string(::getpid()))).string();
     }
 
-    EngineTempDir dir;
-    fs::path settingsPath = dir.Path() / "stored.conf";
+    TempDir dir{"zz-engine"};
+    fs::path settingsPath = dir.File("stored.conf");
 };
 
 TEST_F(CliTest, IdentifySimulatedModel1) {
@@ -64,7 +64,7 @@ TEST_F(CliTest, SetThenGetThroughSimulatorProcess) {
     ASSERT_TRUE(fs::exists(SimBinary())) << SimBinary() << " is not built";
     SimProcess sim(UniqueLink("cam"));
     ASSERT_TRUE(sim.Ready());
-    const fs::path transcript = dir.Path() / "traffic.txt";
+    const fs::path transcript = dir.File("traffic.txt");
 
     CliResult r = Run({"--port", sim.Link(), "set", "GA=100"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -135,14 +135,14 @@ TEST_F(CliTest, UsageErrorsExitWithTwoAndOneLineHint) {
 }
 
 TEST_F(CliTest, PortThatCannotBeOpenedExitsWithThree) {
-    CliResult r = Run({"--port", (dir.Path() / "no-such-device").string(), "get", "GA"});
+    CliResult r = Run({"--port", dir.File("no-such-device").string(), "get", "GA"});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("no-such-device"), std::string::npos) << r.err;
 
     // A COM name with no device behind it.
     {
         SettingsStore stored(settingsPath);
-        stored.SetComDevice("COM7", (dir.Path() / "gone").string());
+        stored.SetComDevice("COM7", dir.File("gone").string());
     }
     r = Run({"--port", "COM7", "get", "GA"});
     EXPECT_EQ(r.status, 3) << r.err;

@@ -4,22 +4,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <system_error>
 #include <thread>
 
 namespace zz::test {
-
-namespace fs = std::filesystem;
-
-EngineTempDir::EngineTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zz-engine-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-}
-
-EngineTempDir::~EngineTempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-}
 
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) {
@@ -48,7 +35,7 @@ const char* LinkName(Link link) {
 
 EngineWorld::EngineWorld(Link link, int model, const std::string& modelName)
     : link_(link),
-      dir_(),
+      dir_("zz-engine"),
       clDir_(link == Link::kPty
                  ? nullptr
                  : std::make_unique<ScopedEnv>("ZADIZAVU_CL_DIR", (BuildDir() / "simcl").string())),
@@ -60,7 +47,7 @@ EngineWorld::EngineWorld(Link link, int model, const std::string& modelName)
                 ? (modelName.empty() ? std::make_unique<sim::SimulatedPort>(model)
                                      : std::make_unique<sim::SimulatedPort>(modelName))
                 : nullptr),
-      settings(dir_.Path() / "settings.conf"),
+      settings(dir_.File("settings.conf")),
       channel(settings, sink),
       command(channel, notifier, sink),
       identity(command, sink) {

@@ -12,25 +12,14 @@
 #include "command/CameraIdentity.h"
 #include "command/Command.h"
 #include "command/OnlineStatusNotifier.h"
-#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
+#include "settings/SettingsStore.h"
 #include "sim/SimulatedPort.h"
+#include "support/TempDir.h"
 #include "transport/SerialChannel.h"
 #include "transport/TrafficLog.h"
 
 namespace zz::test {
-
-class EngineTempDir {
-public:
-    EngineTempDir();
-    ~EngineTempDir();
-    EngineTempDir(const EngineTempDir&) = delete;
-    EngineTempDir& operator=(const EngineTempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct EngineTrafficLog : TrafficLog {
     void AppendTerminalLine(const std::string& line) override { terminal.push_back(line); }
@@ -89,7 +78,7 @@ public:
 
 private:
     Link link_;
-    EngineTempDir dir_;
+    TempDir dir_;
     std::unique_ptr<ScopedEnv> clDir_;
     std::unique_ptr<ScopedEnv> clConfig_;
     std::unique_ptr<sim::SimulatedPort> port_;  // outlives the channel that opened it

@@ -46,10 +46,10 @@ protected:
         return lines;
     }
 
-    EngineTempDir dir;
+    TempDir dir{"zz-engine"};
     RecordingMessageSink sink;
     EngineTrafficLog log;
-    SettingsStore settings{dir.Path() / "settings.conf"};
+    SettingsStore settings{dir.File("settings.conf")};
     SerialChannel channel{settings, sink};
     OnlineStatusNotifier notifier;
     Command command{channel, notifier, sink};

@@ -1,7 +1,6 @@
 // zadizavu-cli lut, run as the program: against its own simulated camera (--simulate), and
 // against one simulated camera in this process that two runs share (--port).
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "sim/SimulatedPort.h"
 #include "support/CliRunner.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -19,19 +19,12 @@ namespace fs = std::filesystem;
 class LutCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zz-lut-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         ASSERT_TRUE(camera.IsReady()) << camera.LastError();
         camera.Camera().ClearTranscript();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return dir.File(name).string(); }
     void WriteFile(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        std::ofstream(dir.File(name), std::ios::binary) << text;
     }
     static std::string Lines(const std::vector<int>& values) {
         std::string text;
@@ -44,7 +37,7 @@ protected:
                       arguments);
     }
 
-    fs::path dir;
+    TempDir dir{"zz-lut-cli"};
     sim::SimulatedPort camera{0};
 };
 

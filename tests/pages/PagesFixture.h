@@ -4,10 +4,9 @@
 // page unit), reloaded as the desktop tool does at start. Tests act as a user would (Type,
 // Choose, Click, Spin) and check the camera's transcript (Sent) and the controls.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 
@@ -30,9 +30,7 @@ protected:
         pages.reset();
         core.reset();
         port.reset();
-        std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-        dir.clear();
+        dir.reset();
     }
 
     // Starts camera model `model` (0..3), connects as COM1, identifies it and, unless told
@@ -42,10 +40,8 @@ protected:
         port = std::make_unique<sim::SimulatedPort>(model);
         ASSERT_TRUE(port->IsReady()) << port->LastError();
         for (const std::string& line : setUp) CameraSet(line);
-        std::string pattern = (std::filesystem::temp_directory_path() / "zz-pages-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        core = std::make_unique<Core>(dir / "settings.conf", sink, pump);
+        dir.emplace("zz-pages");
+        core = std::make_unique<Core>(dir->File("settings.conf"), sink, pump);
         ASSERT_TRUE(core->settings.SetComDevice("COM1", port->DevicePath()));
         ASSERT_TRUE(core->channel.Open(kModeCom, 9600, 0));
         ASSERT_TRUE(core->identity.IdentifyModel());
@@ -106,7 +102,7 @@ protected:
 
     RecordingMessageSink sink;
     NullEventPump pump;
-    std::filesystem::path dir;
+    std::optional<TempDir> dir;  // a fresh one per Start
     std::unique_ptr<sim::SimulatedPort> port;
     std::unique_ptr<Core> core;
     std::unique_ptr<PageSession> pages;

@@ -1,37 +1,15 @@
 // zadizavu-cli ui on the image processing and input/output pages: LUT entry access, the video
 // process bypass and a signal list, from a shell against the simulated camera.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "support/CliRunner.h"
+#include "UiFixture.h"
 
 namespace zz::test {
 namespace {
 
-class UiProcessingInOutTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zz-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Transcript() const {
-        std::ifstream in(dir / "t.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    CliRun Ui(const std::string& actions) {
-        return RunCli("--simulate --transcript " + (dir / "t.txt").string() + " ui " + actions);
-    }
-    std::filesystem::path dir;
-};
+using UiProcessingInOutTest = UiFixture;
 
 TEST_F(UiProcessingInOutTest, LutEntryWriteThenRead) {
     const CliRun run =

@@ -1,39 +1,18 @@
 // zadizavu-cli ui: the page logic from a shell, against the simulated camera.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "support/CliRunner.h"
+#include "UiFixture.h"
 
 namespace zz::test {
 namespace {
 
-class UiVerbTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zz-ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string Transcript() const {
-        std::ifstream in(dir / "t.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string TranscriptOption() const { return "--transcript " + (dir / "t.txt").string(); }
-    std::filesystem::path dir;
-};
+using UiVerbTest = UiFixture;
 
 TEST_F(UiVerbTest, TypedExposureIsClampedSentAndShown) {
     // The simulated camera powers on with PE=1: move it first, so that 0 (held to 1) changes it.
-    const CliRun run =
-        RunCli("--simulate " + TranscriptOption() + " ui type 1338 5000 type 1338 0 show 1338");
+    const CliRun run = Ui("type 1338 5000 type 1338 0 show 1338");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 1u) << run.err;
     EXPECT_EQ(run.out[0].rfind("1338\tedit\ttext=1\t", 0), 0u) << run.out[0];
@@ -49,9 +28,9 @@ TEST_F(UiVerbTest, RefusedExposureModeGoesToStandardError) {
 }
 
 TEST_F(UiVerbTest, LabelsSpinsClicksAndEntriesByIndex) {
-    const CliRun run = RunCli("--simulate " + TranscriptOption() +
-                              " ui spin 1055 2 spin 1059 -1 click 'Soft Trigger'"
-                              " choose 1580 '#3' show 'Pixel Format'");
+    const CliRun run =
+        Ui("spin 1055 2 spin 1059 -1 click 'Soft Trigger'"
+           " choose 1580 '#3' show 'Pixel Format'");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string transcript = Transcript();
     EXPECT_NE(transcript.find("Tx: FGA=101\n"), std::string::npos);
@@ -87,8 +66,7 @@ TEST_F(UiVerbTest, UnknownControlsEntriesAndActionsAreUsageErrors) {
 // ---- The sequencer entry and the camera's baud list -------------------------------------------
 
 TEST_F(UiVerbTest, SequencerEntryIndexIsHeldInRangeAndTheEntryRead) {
-    const CliRun run = RunCli("--simulate " + TranscriptOption() +
-                              " ui type 2779 500 show 2779 type 2779 0 show 2779");
+    const CliRun run = Ui("type 2779 500 show 2779 type 2779 0 show 2779");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 2u) << run.err;
     EXPECT_EQ(run.out[0].rfind("2779\tedit\ttext=128\t", 0), 0u) << run.out[0];
@@ -99,8 +77,7 @@ TEST_F(UiVerbTest, SequencerEntryIndexIsHeldInRangeAndTheEntryRead) {
 }
 
 TEST_F(UiVerbTest, SequencerEntryWriteSendsTheIndexedFields) {
-    const CliRun run = RunCli("--simulate " + TranscriptOption() +
-                              " ui type 2779 5 type 2785 1000 click 2806 show 2785");
+    const CliRun run = Ui("type 2779 5 type 2785 1000 click 2806 show 2785");
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string transcript = Transcript();
     EXPECT_NE(transcript.find("Tx: SQF5=1\n"), std::string::npos) << transcript;
@@ -112,8 +89,7 @@ TEST_F(UiVerbTest, SequencerEntryWriteSendsTheIndexedFields) {
 }
 
 TEST_F(UiVerbTest, CameraBaudListAndRateChange) {
-    const CliRun run = RunCli("--simulate " + TranscriptOption() +
-                              " ui show 1422 show 2898 choose 1422 Baud57600");
+    const CliRun run = Ui("show 1422 show 2898 choose 1422 Baud57600");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 2u) << run.err;
     EXPECT_NE(run.out[0].find("entries=Baud9600|Baud19200|Baud38400|Baud57600|Baud115200|"

@@ -9,21 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "support/TempDir.h"
+
 namespace zz::test {
 
 class SettingsFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zz-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        file = root / "Velmora" / "QR-880X-SLK Rarari Radeviz Oded.conf";
-    }
+    // Tests may close the settings folder; open it again so that it can be removed.
     void TearDown() override {
         std::error_code ec;
         std::filesystem::permissions(root / "Velmora", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(root, ec);
     }
 
     std::string ReadFile() const { return ReadFile(file); }
@@ -42,8 +38,9 @@ protected:
         WriteFile("[QR-880X-SLK Rarari Radeviz Oded]\n" + lines);
     }
 
-    std::filesystem::path root;
-    std::filesystem::path file;
+    TempDir temp{"zz-settings"};
+    const std::filesystem::path root = temp.Path();
+    std::filesystem::path file = root / "Velmora" / "QR-880X-SLK Rarari Radeviz Oded.conf";
 };
 
 }  // namespace zz::test

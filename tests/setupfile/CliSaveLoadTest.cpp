@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/CliRunner.h"
+#include "support/TempDir.h"
 
 namespace zz::test {
 namespace {
@@ -34,24 +35,14 @@ std::string ReadAll(const fs::path& path) {
 
 class CliSaveLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zz-cli-cam-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
     CliRun Cli(const std::string& arguments) { return RunCli(arguments); }
-    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    std::string Path(const std::string& name) const { return dir.File(name).string(); }
     void Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir / name, std::ios::binary) << bytes;
+        std::ofstream(dir.File(name), std::ios::binary) << bytes;
     }
     // The file's lines without their CR LF (each must have one).
     Lines FileLines(const std::string& name) {
-        Lines lines = SplitLines(ReadAll(dir / name));
+        Lines lines = SplitLines(ReadAll(dir.File(name)));
         for (std::string& line : lines) {
             EXPECT_TRUE(!line.empty() && line.back() == '\r') << line;
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -64,7 +55,7 @@ protected:
         return count;
     }
 
-    fs::path dir;
+    TempDir dir{"zz-cli-cam"};
 };
 
 TEST_F(CliSaveLoad, SaveReadsTheCameraAndWritesTheFile) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "SetupFileFixture.h"
-#include "setupfile/CameraFileDialogs.h"
 #include "platform/FileChooser.h"
+#include "setupfile/CameraFileDialogs.h"
 
 namespace zz::test {
 namespace {
@@ -55,9 +55,9 @@ protected:
     void Start() {
         SetupFileFixture::Start(0);
         dialogs = std::make_unique<CameraFileDialogs>(core->settings, sink, chooser, File());
-        fs::create_directory(dir / "cams");
-        chosenFolder = (dir / "cams").string();
-        core->settings.WriteText(kSetCameraFilePath, dir.string());
+        fs::create_directory(dir->File("cams"));
+        chosenFolder = dir->File("cams").string();
+        core->settings.WriteText(kSetCameraFilePath, dir->Path().string());
     }
     std::string StoredFolder() const { return core->settings.ReadFolder(kSetCameraFilePath); }
 
@@ -73,7 +73,7 @@ TEST_F(DialogsTest, EachDialogIsOfferedTheStoredFolderTheExtensionAndTheFilter) 
     dialogs->SaveShippingData();
     EXPECT_EQ(chooser.kinds, (Lines{"open", "save", "save"}));
     for (const FileDialogRequest& request : chooser.requests) {
-        EXPECT_EQ(request.defaultName, dir.string() + "/*.cam");
+        EXPECT_EQ(request.defaultName, dir->Path().string() + "/*.cam");
         EXPECT_EQ(request.defaultExtension, "cam");
         EXPECT_EQ(request.filter, "Camera setting data (*.cam)");
     }
@@ -87,7 +87,7 @@ TEST_F(DialogsTest, CancelDoesNothingAndAFailedDialogIsReported) {
     EXPECT_FALSE(dialogs->SaveShippingData());
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(session->progressPort.created, 0);
-    EXPECT_EQ(StoredFolder(), dir.string());
+    EXPECT_EQ(StoredFolder(), dir->Path().string());
 
     chooser.answers = {{std::nullopt, 12290}, {std::nullopt, 3}};
     EXPECT_FALSE(dialogs->OpenCameraFile());
@@ -100,7 +100,7 @@ TEST_F(DialogsTest, CancelDoesNothingAndAFailedDialogIsReported) {
         EXPECT_EQ(m.icon, MsgIcon::Warning);
     }
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(StoredFolder(), dir.string());
+    EXPECT_EQ(StoredFolder(), dir->Path().string());
 }
 
 TEST_F(DialogsTest, SavingOverAnExistingFileAsksAndOnlyYesReplacesIt) {
@@ -116,7 +116,7 @@ TEST_F(DialogsTest, SavingOverAnExistingFileAsksAndOnlyYesReplacesIt) {
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Question);
     EXPECT_EQ(sink.messages[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadBytes(path), "TI=1\r\n");
-    EXPECT_EQ(StoredFolder(), dir.string());
+    EXPECT_EQ(StoredFolder(), dir->Path().string());
 
     sink.Clear();
     chooser.answers = {{path}};

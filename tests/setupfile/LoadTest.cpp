@@ -126,7 +126,7 @@ TEST_F(LoadTest, AnEmptyFileShowsProgressSendsNothingAndRefreshes) {
 
 TEST_F(LoadTest, AFileThatCannotBeOpenedIsReportedAndNothingHappens) {
     Start(0);
-    fs::create_directory(dir / "folder.cam");
+    fs::create_directory(dir->File("folder.cam"));
     for (const std::string& path : {PathOf("none.cam"), PathOf("folder.cam")}) {
         sink.Clear();
         EXPECT_FALSE(File().LoadCameraFile(path));
@@ -202,8 +202,8 @@ TEST_F(LoadTest, RoundTripBetweenTwoCamerasCarriesEveryMasterFileRow) {
     ASSERT_TRUE(portB.IsReady());
     RecordingMessageSink sinkB;
     NullEventPump pumpB;
-    fs::create_directory(dir / "b");
-    Core coreB(dir / "b" / "settings.conf", sinkB, pumpB);
+    fs::create_directory(dir->File("b"));
+    Core coreB(dir->File("b") / "settings.conf", sinkB, pumpB);
     ASSERT_TRUE(coreB.settings.SetComDevice("COM1", portB.DevicePath()));
     ASSERT_TRUE(coreB.channel.Open(kModeCom, 9600, 0));
     HeadlessSession sessionB(coreB);

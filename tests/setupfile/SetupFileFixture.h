@@ -28,7 +28,7 @@ protected:
     }
     CameraSetupFile& File() { return *file_; }
 
-    std::string PathOf(const std::string& name) const { return (dir / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir->File(name).string(); }
 
     static std::string ReadBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

@@ -150,7 +150,7 @@ TEST_F(WriteTest, AnExistingFileIsReplacedWholeAndKeepsItsRights) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // Nothing is left behind beside it.
     int entries = 0;
-    for (const auto& entry : fs::directory_iterator(dir)) {
+    for (const auto& entry : fs::directory_iterator(dir->Path())) {
         if (entry.path().filename() != "settings.conf") ++entries;
     }
     EXPECT_EQ(entries, 1);
@@ -169,7 +169,7 @@ TEST_F(WriteTest, ALinkedFileIsWrittenThroughTheLink) {
 
 TEST_F(WriteTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
     Start(0);
-    fs::create_directory(dir / "folder.cam");
+    fs::create_directory(dir->File("folder.cam"));
     const std::string cases[] = {PathOf("missing/a.cam"), PathOf("folder.cam")};
     for (const std::string& path : cases) {
         sink.Clear();
@@ -179,9 +179,9 @@ TEST_F(WriteTest, AFileThatCannotBeOpenedIsReportedAndNothingIsWritten) {
         EXPECT_EQ(sink.messages[0].caption, "File Open Error");
         EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
     }
-    EXPECT_TRUE(fs::is_directory(dir / "folder.cam"));
-    EXPECT_TRUE(fs::is_empty(dir / "folder.cam"));
-    EXPECT_FALSE(fs::exists(dir / "missing"));
+    EXPECT_TRUE(fs::is_directory(dir->File("folder.cam")));
+    EXPECT_TRUE(fs::is_empty(dir->File("folder.cam")));
+    EXPECT_FALSE(fs::exists(dir->File("missing")));
 }
 
 }  // namespace

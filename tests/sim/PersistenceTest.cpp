@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "sim/Camera.h"
+#include "support/TempDir.h"
 
 namespace zz::sim::test {
 namespace {
@@ -15,15 +16,6 @@ namespace fs = std::filesystem;
 
 class SimStateFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("zz-sim-state-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-        path_ = (dir_ / "state.txt").string();
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
@@ -32,8 +24,8 @@ protected:
     }
     void Write(const std::string& text) { std::ofstream(path_) << text; }
 
-    fs::path dir_;
-    std::string path_;
+    zz::test::TempDir dir_{"zz-sim-state"};
+    std::string path_ = dir_.File("state.txt").string();
 };
 
 TEST_F(SimStateFile, AreasAndIdentifiersSurviveARestart) {
@@ -101,8 +93,8 @@ TEST_F(SimStateFile, BadFilesAreRefusedAndChangeNothing) {
     }
     Camera camera(0);
     std::string error;
-    EXPECT_FALSE(camera.LoadState((dir_ / "missing").string(), error));
-    EXPECT_FALSE(camera.SaveState((dir_ / "no" / "such" / "dir").string(), error));
+    EXPECT_FALSE(camera.LoadState(dir_.File("missing").string(), error));
+    EXPECT_FALSE(camera.SaveState((dir_.File("no") / "such" / "dir").string(), error));
 }
 
 TEST_F(SimStateFile, FlashChangesAreAnnounced) {

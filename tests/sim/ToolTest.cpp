@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/PtyClient.h"
+#include "support/TempDir.h"
 
 namespace zz::sim::test {
 namespace {
@@ -110,16 +111,8 @@ protected:
     void SetUp() override {
         if (SimBinary().empty() || !fs::exists(SimBinary()))
             GTEST_SKIP() << "ZADIZAVU_BUILD_DIR not set";
-        dir_ = fs::temp_directory_path() /
-               ("zz-sim-tool-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-    std::string In(const char* name) const { return (dir_ / name).string(); }
+    std::string In(const char* name) const { return dir_.File(name).string(); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
@@ -127,7 +120,7 @@ protected:
         return text.str();
     }
 
-    fs::path dir_;
+    zz::test::TempDir dir_{"zz-sim-tool"};
 };
 
 TEST_F(SimTool, Model1AnswersThroughTheLinkAndStopsCleanly) {

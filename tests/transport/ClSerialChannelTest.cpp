@@ -52,8 +52,8 @@ protected:
         return line;
     }
 
-    test::TempDir dir;
-    std::string trace = dir / "trace.txt";
+    test::TempDir dir{"zz-transport"};
+    std::string trace = dir.File("trace.txt").string();
     RecordingMessageSink sink;
 };
 
@@ -189,7 +189,7 @@ TEST_F(ClSerialChannelTest, LibrariesLackingAnEntryPointCountAsNotLoaded) {
 }
 
 TEST_F(ClSerialChannelTest, NoLibraryAtAllOffersNoPorts) {
-    test::TempDir empty;
+    test::TempDir empty{"zz-transport"};
     ClSerial2000Channel cl2000(sink, empty.Path().string());
     EXPECT_EQ(cl2000.Enumerate(), 0);
     EXPECT_FALSE(cl2000.Init(0));
@@ -198,7 +198,7 @@ TEST_F(ClSerialChannelTest, NoLibraryAtAllOffersNoPorts) {
     ClSerial11Channel cl11(sink, empty.Path().string(), "libzz-no-such-clallserial.so");
     EXPECT_EQ(cl11.Enumerate(), 0);
     EXPECT_FALSE(cl11.Init(0));
-    ClSerial2000Channel nowhere(sink, empty / "missing");
+    ClSerial2000Channel nowhere(sink, empty.File("missing").string());
     EXPECT_EQ(nowhere.Enumerate(), 0);
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -131,8 +131,8 @@ TEST_F(ComPortChannelTest, MissingDeviceFailsWithTheCreateFileMessage) {
 }
 
 TEST_F(ComPortChannelTest, OpenFailuresNameTheStepAndTheReason) {
-    test::TempDir dir;
-    const std::string plainFile = dir / "not-a-tty";
+    test::TempDir dir{"zz-transport"};
+    const std::string plainFile = dir.File("not-a-tty").string();
     { std::ofstream(plainFile) << "x"; }
     PtyPair pty;
     ASSERT_TRUE(pty.Ok());

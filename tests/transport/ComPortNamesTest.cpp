@@ -13,9 +13,9 @@ namespace fs = std::filesystem;
 
 // A machine described in a temporary folder: /dev entries and /sys/class/tty attributes.
 struct FakeMachine {
-    test::TempDir root;
-    std::string dev = root / "dev";
-    std::string sys = root / "sys";
+    test::TempDir root{"zz-transport"};
+    std::string dev = root.File("dev").string();
+    std::string sys = root.File("sys").string();
     FakeMachine() {
         fs::create_directories(dev);
         fs::create_directories(sys);
@@ -56,12 +56,12 @@ TEST(ComPortNamesTest, DefaultOrderPutsAdaptersFirstInNumericOrderThenRealUarts)
 TEST(ComPortNamesTest, EmptyMachineHasNoDevices) {
     FakeMachine m;
     EXPECT_TRUE(ComPortNames::DetectDevices(m.dev, m.sys).empty());
-    EXPECT_TRUE(ComPortNames::DetectDevices(m.root / "missing", m.sys).empty());
+    EXPECT_TRUE(ComPortNames::DetectDevices(m.root.File("missing").string(), m.sys).empty());
 }
 
 TEST(ComPortNamesTest, SettingsEntryWinsOverTheDefaultOrder) {
-    test::TempDir dir;
-    SettingsStore store(dir.Path() / "settings.conf");
+    test::TempDir dir{"zz-transport"};
+    SettingsStore store(dir.File("settings.conf"));
     ASSERT_TRUE(store.SetComDevice("COM3", "/tmp/zz-cam"));
     EXPECT_EQ(ComPortNames::DeviceFor(store, 2), "/tmp/zz-cam");
     EXPECT_EQ(ComPortNames::DeviceFor(store, -1), "");

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "TransportTestSupport.h"
-#include "settings/SettingsStore.h"
 #include "platform/RecordingMessageSink.h"
+#include "settings/SettingsStore.h"
 #include "sim/cl/SimClConfig.h"
 #include "transport/SerialChannel.h"
 
@@ -29,8 +29,8 @@ protected:
         ::unsetenv(sim::cl::kConfigEnv);
     }
 
-    test::TempDir dir;
-    SettingsStore store{dir / "settings.conf"};
+    test::TempDir dir{"zz-transport"};
+    SettingsStore store{dir.File("settings.conf").string()};
     RecordingMessageSink sink;
     std::unique_ptr<SerialChannel> channel;
 };

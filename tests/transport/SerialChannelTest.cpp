@@ -58,8 +58,8 @@ protected:
         return line;
     }
 
-    test::TempDir dir;
-    std::string settingsPath = dir / "settings.conf";
+    test::TempDir dir{"zz-transport"};
+    std::string settingsPath = dir.File("settings.conf").string();
     std::unique_ptr<SettingsStore> store;
     RecordingMessageSink sink;
     test::RecordingTrafficLog log;
@@ -172,11 +172,12 @@ TEST_F(SerialChannelTest, OpenComModeUsesTheMappedDeviceAndRemembersTheIndex) {
 }
 
 TEST_F(SerialChannelTest, MissingDeviceFailsButKeepsTheChoiceAndStillLogs) {
-    store->SetComDevice("COM9", dir / "ttyUSB-gone");
+    store->SetComDevice("COM9", dir.File("ttyUSB-gone").string());
     EXPECT_FALSE(Channel().Open(0, 9600, 8));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Failed to initialize COM9 port!\nError in CreateFile()\n" +
-                                         (dir / "ttyUSB-gone") + ": No such file or directory");
+                                         dir.File("ttyUSB-gone").string() +
+                                         ": No such file or directory");
     EXPECT_FALSE(Channel().IsOpen());
     EXPECT_EQ(Channel().CurrentPortIndex(), 8);
     char c;
@@ -237,7 +238,7 @@ TEST_F(SerialChannelTest, DeviceOverrideReplacesTheMappingButNotTheStoredIndex) 
     ASSERT_TRUE(Channel().SelectPort(11));  // any COM index still reaches the override
     EXPECT_EQ(Ask("MD?\r\n"), "MD=QR-880X-SLK\r\n");
 
-    const std::string gone = dir / "cam";
+    const std::string gone = dir.File("cam").string();
     EXPECT_FALSE(Channel().OpenPath(gone, 9600));
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Failed to initialize " + gone +
@@ -285,7 +286,7 @@ TEST_F(SerialChannelTest, CameraLink2001StartsWithoutAPriorEnumeration) {
 }
 
 TEST_F(SerialChannelTest, NoCameraLinkLibraryMeansNoPortsAndAFailedOpen) {
-    test::TempDir empty;
+    test::TempDir empty{"zz-transport"};
     store->WriteExtra(SettingsStore::kCameraLinkFolderName, empty.Path().string());
     Channel().SetModeOnly(1);
     EXPECT_EQ(Channel().PortCount(), 0);

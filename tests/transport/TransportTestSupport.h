@@ -1,6 +1,6 @@
 #pragma once
 #include "support/BuildDir.h"
-// Helpers of the transport tests: temporary folders, a recording traffic log, a raw
+// Helpers of the transport tests: a recording traffic log, a raw
 // pseudo-terminal pair, the folders of the simulated Camera Link libraries and process CPU time.
 #include <fcntl.h>
 #include <pty.h>
@@ -16,29 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
 #include "transport/TrafficLog.h"
 
 namespace zz::test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "zz-transport-XXXXXX").string();
-        path_ = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 struct RecordingTrafficLog : TrafficLog {
     void AppendTerminalLine(const std::string& line) override { terminal.push_back(line); }
