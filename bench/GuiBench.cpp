@@ -115,6 +115,9 @@ bool PrintGuiFigures(int baud) {
                 // The message list keeps its first 4096 lines, then stops moving: each pass
                 // starts it empty, so every pass pays for a moving list.
                 communication.OnClear();
+                // The previous pass's last repaints (the main window enabled again) belong to
+                // it, not to this one.
+                QCoreApplication::processEvents();
                 port.Camera().ClearTranscript();
                 const auto start = Clock::now();
                 window.Reloader().ReadAllSettings();
