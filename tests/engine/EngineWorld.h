@@ -15,6 +15,7 @@
 #include "platform/RecordingMessageSink.h"
 #include "settings/SettingsStore.h"
 #include "sim/SimulatedPort.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "transport/SerialChannel.h"
 #include "transport/TrafficLog.h"
@@ -39,20 +40,6 @@ struct BusyRecorder : BusyIndicator {
     void End() override { ++ends; }
     int begins = 0;
     int ends = 0;
-};
-
-// Sets an environment variable for the lifetime of the object, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_;
-    bool had_ = false;
-    std::string old_;
 };
 
 enum class Link { kPty, kCl11, kCl2001 };
