@@ -21,4 +21,25 @@ struct PassContext {
     ProgressOwner& mainWindow;  // owns the progress window; comes to the front after a reload
 };
 
+// A pass context's parts under the names the pass classes use; they derive from it.
+class PassParts {
+protected:
+    explicit PassParts(const PassContext& pass)
+        : core_(pass.core),
+          model_(pass.model),
+          state_(pass.state),
+          dispatcher_(pass.dispatcher),
+          hooks_(pass.hooks),
+          progress_(pass.progress),
+          mainWindow_(pass.mainWindow) {}
+
+    Core& core_;
+    ControlModel& model_;
+    MainWindowState& state_;
+    ControlDispatcher& dispatcher_;
+    PageHooks& hooks_;
+    CProgressBarDialog& progress_;
+    ProgressOwner& mainWindow_;
+};
+
 }  // namespace zz

@@ -66,14 +66,7 @@ std::vector<int> PulseGeneratorSourceCodes(int n) {
 
 }  // namespace
 
-SettingsReloader::SettingsReloader(const PassContext& pass)
-    : core_(pass.core),
-      model_(pass.model),
-      state_(pass.state),
-      dispatcher_(pass.dispatcher),
-      hooks_(pass.hooks),
-      progress_(pass.progress),
-      mainWindow_(pass.mainWindow) {}
+SettingsReloader::SettingsReloader(const PassContext& pass) : PassParts(pass) {}
 
 bool SettingsReloader::IsInReadSet(int ctrlId) { return !Contains(kNotRead, ctrlId); }
 

@@ -9,7 +9,7 @@
 
 namespace zz {
 
-class SettingsReloader {
+class SettingsReloader : private PassParts {
 public:
     static constexpr int kQueryTimeoutMs = 2500;
     static constexpr const char* kProgressText = "Now, reading camera settings.";
@@ -57,13 +57,6 @@ private:
     void SetCodesOnly(int listId, const std::vector<int>& codes);
     void SetUpSequencerBinningList(int listId, const char* mnemonic);
 
-    Core& core_;
-    ControlModel& model_;
-    MainWindowState& state_;
-    ControlDispatcher& dispatcher_;
-    PageHooks& hooks_;
-    CProgressBarDialog& progress_;
-    ProgressOwner& mainWindow_;
     RowObserver observer_;
     int queryTimeoutMs_ = kQueryTimeoutMs;
 };

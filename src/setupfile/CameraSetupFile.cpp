@@ -49,14 +49,7 @@ bool HasControlCharacter(const std::string& text) {
 
 }  // namespace
 
-CameraSetupFile::CameraSetupFile(const PassContext& pass)
-    : core_(pass.core),
-      model_(pass.model),
-      state_(pass.state),
-      dispatcher_(pass.dispatcher),
-      hooks_(pass.hooks),
-      progress_(pass.progress),
-      mainWindow_(pass.mainWindow) {}
+CameraSetupFile::CameraSetupFile(const PassContext& pass) : PassParts(pass) {}
 
 CameraSetupFile::CameraSetupFile(HeadlessSession& session) : CameraSetupFile(session.Pass()) {}
 

@@ -12,7 +12,7 @@ namespace zz {
 
 class HeadlessSession;
 
-class CameraSetupFile {
+class CameraSetupFile : private PassParts {
 public:
     static constexpr const char* kProgressText = "Now, reading camera setting file.";
     static constexpr const char* kOpenErrorText = "\nCouldn't open this file";
@@ -90,13 +90,6 @@ private:
     int TimeoutMs(int usual) const { return requestTimeoutMs_ > 0 ? requestTimeoutMs_ : usual; }
     void Wait(int ms);
 
-    Core& core_;
-    ControlModel& model_;
-    MainWindowState& state_;
-    ControlDispatcher& dispatcher_;
-    PageHooks& hooks_;
-    CProgressBarDialog& progress_;
-    ProgressOwner& mainWindow_;
     AppliedObserver observer_;
     LineObserver lineObserver_;
     int requestTimeoutMs_ = 0;
