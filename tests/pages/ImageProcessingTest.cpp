@@ -174,10 +174,7 @@ TEST_F(ImageProcessingTest, StatusAndResultTexts) {
 TEST_F(ImageProcessingTest, UnansweredStatusLeavesTheText) {
     Start(0);
     Leave(kAlcStatus, "Idle");
-    sim::Fault silence;
-    silence.kind = sim::FaultKind::kSilence;
-    silence.mnemonic = "ATCS";
-    port->Camera().SetFault(silence);
+    Silence("ATCS");
     Click(kAlcStatusRead);
     EXPECT_EQ(Control(kAlcStatus).text, "Idle");
 }

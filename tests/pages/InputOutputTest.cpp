@@ -85,10 +85,7 @@ TEST_F(InputOutputTest, StoredCodesSelectTheirEntry) {
 
 TEST_F(InputOutputTest, UnansweredSignalIsKeptAsChosen) {
     Start(0);
-    sim::Fault silence;
-    silence.kind = sim::FaultKind::kSilence;
-    silence.mnemonic = "LS8";
-    port->Camera().SetFault(silence);
+    Silence("LS8");
     Choose(kLine8, "Low");
     EXPECT_EQ(Table().GetDataValue(kLine8), 41);
     EXPECT_EQ(Table().GetSentValue(kLine8), 41);
@@ -131,10 +128,7 @@ TEST_F(InputOutputTest, TemperatureInHundredthsOfADegree) {
         EXPECT_EQ(Sent(), Lines{"TMP0?"});
         EXPECT_EQ(Control(kTemperature).text, c.shown) << c.raw;
     }
-    sim::Fault silence;
-    silence.kind = sim::FaultKind::kSilence;
-    silence.mnemonic = "TMP0";
-    port->Camera().SetFault(silence);
+    Silence("TMP0");
     Click(kTemperatureGet);
     EXPECT_EQ(Control(kTemperature).text, "0.00");
 }

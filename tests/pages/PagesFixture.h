@@ -86,6 +86,14 @@ protected:
         return texts;
     }
 
+    // The simulated camera stops answering requests of this mnemonic.
+    void Silence(const std::string& mnemonic) {
+        sim::Fault silence;
+        silence.kind = sim::FaultKind::kSilence;
+        silence.mnemonic = mnemonic;
+        port->Camera().SetFault(silence);
+    }
+
     // ---- The user's actions, as the window turns them into events ---------------------------
     void Type(int id, const std::string& text) {
         Act([&](auto& a, auto& e) { return a.Type(id, text, e); });
