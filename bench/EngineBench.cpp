@@ -17,6 +17,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "LutBench.h"
 #ifdef ZADIZAVU_BENCH_GUI
 #include "GuiBench.h"
@@ -33,8 +34,11 @@
 
 namespace {
 
+using zz::bench::Clock;
+using zz::bench::Figure;
+using zz::bench::Percentile;
+
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 class TempDir {
 public:
@@ -62,13 +66,6 @@ struct Bench {
     zz::OnlineStatusNotifier notifier;
     zz::Command command{channel, notifier, sink};
 };
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(p / 100.0 * (values.size() - 1) + 0.5));
-    return values[index];
-}
 
 // Round trips of QueryValue (GA) in milliseconds; false when a query failed.
 bool RoundTrips(Bench& b, int count, std::vector<double>& ms) {
@@ -115,17 +112,6 @@ double CpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-void Figure(const char* name, double value, const char* unit) {
-    std::printf("%s: %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-// A figure of one line speed: "<prefix>_<baud><suffix>".
-void Figure(const char* prefix, int baud, const char* suffix, double value, const char* unit) {
-    std::printf("%s_%d%s: %.3f %s\n", prefix, baud, suffix, value, unit);
-    std::fflush(stdout);
 }
 
 }  // namespace

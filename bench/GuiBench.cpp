@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFigures.h"
 #include "ReloadBench.h"
 #include "binding/Core.h"
 #include "binding/SettingsReloader.h"
@@ -22,17 +23,6 @@
 namespace zz::bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void Figure(const std::string& name, double value, const char* unit) {
-    std::printf("%s: %.3f %s\n", name.c_str(), value, unit);
-    std::fflush(stdout);
-}
 
 // Microseconds per terminal line, each followed by one event-loop turn as a pass gives it,
 // with the list holding `size` lines before the first.
@@ -124,7 +114,7 @@ bool PrintGuiFigures(int baud) {
                 passMs.push_back(MsSince(start));
             }
             const double wireMs = WireMs(port.Camera().Transcript(), baud);
-            const double pass = Median(passMs);
+            const double pass = Percentile(passMs, 50);
             const std::string prefix = "readall_gui_" + std::to_string(baud);
             Figure(prefix, pass, "ms");
             Figure(prefix + "_ratio", pass / wireMs, "x");

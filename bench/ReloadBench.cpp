@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "BenchFigures.h"
 #include "binding/Core.h"
 #include "binding/HeadlessSession.h"
 #include "platform/EventPump.h"
@@ -23,25 +24,8 @@ namespace zz::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void Figure(const char* prefix, int baud, const char* suffix, double value, const char* unit) {
-    std::printf("%s_%d%s: %.3f %s\n", prefix, baud, suffix, value, unit);
-    std::fflush(stdout);
-}
 
 }  // namespace
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
 
 double WireMs(const std::vector<sim::TranscriptLine>& transcript, int baud) {
     double bytes = 0;
@@ -115,13 +99,13 @@ bool PrintReadAllFigures(int baud) {
             }
             if (ok) {
                 const double wireMs = WireMs(transcript, baud);
-                const double pass = Median(passMs);
+                const double pass = Percentile(passMs, 50);
                 Figure("readall", baud, "_lines", static_cast<double>(transcript.size()), "");
                 Figure("readall_wire", baud, "", wireMs, "ms");
                 Figure("readall", baud, "", pass, "ms");
                 Figure("readall", baud, "_ratio", pass / wireMs, "x");
                 if (plainMs.size() == passMs.size()) {
-                    const double plain = Median(plainMs);
+                    const double plain = Percentile(plainMs, 50);
                     Figure("plain_client_readall", baud, "", plain, "ms");
                     Figure("plain_client_readall", baud, "_ratio", plain / wireMs, "x");
                 }

@@ -19,8 +19,6 @@ double PlainClientReplayMs(const std::string& device,
 // Passes a figure is the median of: one pass alone is at the mercy of the scheduler.
 constexpr int kReadAllPasses = 5;
 
-double Median(std::vector<double> values);
-
 // Prints readall_<baud>_ratio, plain_client_readall_<baud>_ratio and their times; false when
 // the pass could not run.
 bool PrintReadAllFigures(int baud);
