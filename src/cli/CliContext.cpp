@@ -126,6 +126,8 @@ int CliContext::Prepare() {
     core_ = std::make_unique<Core>(settings, sink_, pump_);
     // No timer drains the line between requests here: the engine does it itself.
     core_->command.SetUnattended(true);
+    // --timeout holds for every request, whichever part of the tool makes it.
+    if (options_.timeoutMs) core_->command.SetTimeoutOverrideMs(*options_.timeoutMs);
     if (transcript_) core_->channel.SetTrafficLog(transcript_.get());
     return kExitOk;
 }

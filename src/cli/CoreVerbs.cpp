@@ -108,7 +108,7 @@ int RunIdentify(CliContext& ctx, const std::vector<std::string>& args) {
         if (ctx.GetCore().command.LineDown()) {
             ctx.LineDownError();
         } else if (ctx.Sink().Count() == messages) {
-            ctx.Error("no answer to MD? within " + std::to_string(timeoutMs) + " ms");
+            ctx.Error("MD?: " + ctx.GetCore().command.LastFailure());
         }
         return kExitFailed;
     }
@@ -276,9 +276,10 @@ const VerbRegistrar kGet({"get", "get MNEMONIC...", "read values from the camera
                           "Queries each MNEMONIC (case does not matter, a trailing '?' is\n"
                           "allowed) and prints one 'MNEMONIC=value' line each, in order; text\n"
                           "commands (VN, MD, UD, DV, ID, MD00, FPVN) print their text as the\n"
-                          "camera's reply carries it (upper case, without blanks).\n"
+                          "camera sent it (letter case, blanks and commas kept).\n"
                           "Time-out 2500 ms per query unless --timeout. Stops at the first\n"
-                          "query without a valid answer (exit status 1).\n",
+                          "query without a valid answer (exit status 1): a reply for another\n"
+                          "command, an error text, or a number command's reply without a digit.\n",
                           RunGet, 30});
 
 const VerbRegistrar kSet({"set", "set MNEMONIC=VALUE...", "write values to the camera",

@@ -60,12 +60,9 @@ int RunStoreSettings(CliContext& ctx, const std::vector<std::string>& args) {
     const int messages = ctx.Sink().Count();
     FlashAreaWriter writer(ctx.GetCore().command, ctx.Sink());
     if (writer.Store(a.area) == FlashAreaWriter::StoreResult::kStored) return kExitOk;
-    if (ctx.Sink().Count() == messages) {
-        ctx.Error(std::string("no reply to ") + (a.area == 0 ? "SA00" : "SA") + "=" +
-                  std::to_string(a.area) + " within " +
-                  std::to_string(FlashAreaWriter::kStoreTimeoutMs) + " ms");
-    }
-    return kExitFailed;
+    return ctx.RequestFailed(std::string(a.area == 0 ? "SA00" : "SA") + "=" +
+                                 std::to_string(a.area),
+                             messages);
 }
 
 int RunLoadSettings(CliContext& ctx, const std::vector<std::string>& args) {
@@ -82,11 +79,7 @@ int RunLoadSettings(CliContext& ctx, const std::vector<std::string>& args) {
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     const int messages = ctx.Sink().Count();
     if (FlashAreaWriter(ctx.GetCore().command, ctx.Sink()).Load(a.area)) return kExitOk;
-    if (ctx.Sink().Count() == messages) {
-        ctx.Error("no reply to LD=" + std::to_string(a.area) + " within " +
-                  std::to_string(FlashAreaWriter::kLoadTimeoutMs) + " ms");
-    }
-    return kExitFailed;
+    return ctx.RequestFailed("LD=" + std::to_string(a.area), messages);
 }
 
 const VerbRegistrar kStoreSettings(
@@ -94,17 +87,18 @@ const VerbRegistrar kStoreSettings(
      "store the camera's current settings into a flash area",
      "Stores the working settings into flash area N: 1..3 are the user areas (SA=N), 0 is\n"
      "the factory area (SA00=0) and needs --factory. Without --area: area 1, or area 0 with\n"
-     "--factory (the first area the desktop tool offers). Time-out 8000 ms. Prints\n"
-     "'Completed saving current setting data !' on standard error when done; an area outside\n"
-     "0..3 is refused with 'Selected invalid area !' (exit status 2).\n",
+     "--factory (the first area the desktop tool offers). Time-out 8000 ms unless --timeout.\n"
+     "Prints 'Completed saving current setting data !' on standard error when done; an area\n"
+     "outside 0..3 is refused with 'Selected invalid area !' (exit status 2).\n",
      RunStoreSettings, 90});
 
 const VerbRegistrar kLoadSettings(
     {"load-settings", "load-settings [--area N]",
      "load a flash area into the camera's working settings",
      "Loads flash area N (0 factory, 1..3 user areas; default 0) into the working settings\n"
-     "(LD=N, time-out 2500 ms). An area outside 0..3 is refused with 'Selected invalid area !'\n"
-     "(exit status 2); a refusal or silence of the camera gives exit status 1.\n",
+     "(LD=N, time-out 2500 ms unless --timeout). An area outside 0..3 is refused with\n"
+     "'Selected invalid area !' (exit status 2); a refusal or silence of the camera gives exit\n"
+     "status 1.\n",
      RunLoadSettings, 91});
 
 }  // namespace

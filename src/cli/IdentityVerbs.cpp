@@ -11,12 +11,6 @@ namespace zz::cli {
 
 namespace {
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name + "?";
-    return text;
-}
-
 int RunInfo(CliContext& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) return ctx.Usage("info takes no arguments");
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
@@ -32,10 +26,10 @@ int RunInfo(CliContext& ctx, const std::vector<std::string>& args) {
               << "Device Version: " << dv[0] << '.' << dv[1] << '.' << dv[2] << '.' << dv[3] << '\n'
               << "XML Version: " << info.xmlVersion << '\n';
     ctx.Out().flush();
-    if (!info.unanswered.empty()) {
-        ctx.Error("no answer to " + JoinNames(info.unanswered));
-        return kExitFailed;
-    }
+    // What came back (or that nothing did) for each field without a valid answer.
+    for (size_t i = 0; i < info.unanswered.size(); ++i)
+        ctx.Error(info.unanswered[i] + "?: " + info.failures[i]);
+    if (!info.unanswered.empty()) return kExitFailed;
     return kExitOk;
 }
 
@@ -49,14 +43,14 @@ int RunUserId(CliContext& ctx, const std::vector<std::string>& args) {
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     if (args.empty()) {
         std::string text;
-        if (!editor.Read(text)) {
-            ctx.Error("no answer to UD?");
-            return kExitFailed;
-        }
+        const int messages = ctx.Sink().Count();
+        if (!editor.Read(text)) return ctx.RequestFailed("UD?", messages);
         ctx.Out() << text << '\n';
         return kExitOk;
     }
-    return editor.Save(args.front()) == UserIdEditor::SaveResult::kSaved ? kExitOk : kExitFailed;
+    if (editor.Save(args.front()) == UserIdEditor::SaveResult::kSaved) return kExitOk;
+    ctx.Error("UD=" + args.front() + ": " + core.command.LastFailure());
+    return kExitFailed;
 }
 
 const VerbRegistrar kInfo(
@@ -65,13 +59,16 @@ const VerbRegistrar kInfo(
      "Model Name (MD), Camera ID (ID, first ten characters), FPGA Version (FPVN),\n"
      "User ID (UD), Device Version (DV, as a.b.c.d) and XML Version (XMLVR, as a.b.c).\n"
      "A field the camera does not answer keeps its placeholder of question marks; when\n"
-     "VN goes unanswered nothing else is asked. Exit status 1 when any field went\n"
-     "unanswered (named on standard error).\n",
+     "VN goes unanswered nothing else is asked. Texts are printed as the camera sent them.\n"
+     "Exit status 1 when any field went without a valid answer: each is named on standard\n"
+     "error with what came back ('ID?: answered ERR Unknown command') or 'no reply within N\n"
+     "ms'.\n",
      RunInfo, 25});
 
 const VerbRegistrar kUserId(
     {"user-id", "user-id [TEXT]", "print or write the user ID",
-     "Without TEXT prints the camera's user ID (UD?). With TEXT writes it (UD=TEXT) and\n"
+     "Without TEXT prints the camera's user ID (UD?) as the camera sent it. With TEXT writes\n"
+     "it (UD=TEXT, letter case, blanks and commas as given) and\n"
      "reports the outcome on standard error. A TEXT of more than 16 characters, or one with\n"
      "control characters, is refused before anything is sent (exit status 2).\n",
      RunUserId, 26});

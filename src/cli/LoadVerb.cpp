@@ -58,6 +58,13 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         return kExitFailed;
     }
 
+    if (CameraSetupFile::CountSetupLines(lines) == 0) {
+        // An empty file, or one that is no set-up file at all, sets nothing up.
+        ctx.Error("no set-up line (MNEMONIC=value of a camera command) in " + name +
+                  "; nothing sent");
+        return kExitFailed;
+    }
+
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     Core& core = ctx.GetCore();
 
@@ -67,7 +74,7 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         if (core.command.LineDown()) {
             ctx.LineDownError();
         } else if (ctx.Sink().Count() == messages) {
-            ctx.Error("no answer to MD?; nothing loaded");
+            ctx.Error("MD?: " + core.command.LastFailure() + "; nothing loaded");
         }
         return kExitFailed;
     }
@@ -106,8 +113,11 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     {
-        ctx.Out() << "applied " << summary.applied << " of " << summary.lines << " lines from "
-                  << name << '\n';
+        // Applied: what the camera accepted, LUT, model and version lines included.
+        ctx.Out() << "applied " << summary.accepted << " of " << summary.lines << " lines from "
+                  << name;
+        if (summary.sent != summary.accepted) ctx.Out() << " (" << summary.sent << " sent)";
+        ctx.Out() << '\n';
         for (const CameraSetupFile::FailedLine& failed : summary.failures) {
             ctx.Error("line " + std::to_string(failed.lineNumber) + ": " + failed.text + ": " +
                       failed.reason);
@@ -115,6 +125,13 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         if (summary.failedWrites > 0) {
             ctx.Error(std::to_string(summary.failedWrites) +
                       (summary.failedWrites == 1 ? " write failed" : " writes failed"));
+            rc = kExitFailed;
+        }
+        if (summary.refusedLines > 0) {
+            ctx.Error(std::to_string(summary.refusedLines) +
+                      (summary.refusedLines == 1 ? " line" : " lines") +
+                      " refused, nothing sent for " +
+                      (summary.refusedLines == 1 ? "it" : "them"));
             rc = kExitFailed;
         }
         if (verify) {
@@ -156,12 +173,17 @@ const VerbRegistrar kLoad(
      "reads standard input; the file is read once, so pipes work. CR LF, LF and CR all end a\n"
      "line and a UTF-8 byte-order mark is skipped; UTF-16 files and files over 16 MB are\n"
      "refused. Factory parameters are loaded only with --factory (for this run; the stored\n"
-     "control mode is not changed). Every line the camera refused or did not answer is listed\n"
-     "on standard error as 'line N: TEXT: reason'. --verify then reads every written parameter\n"
-     "back and lists the ones that did not stick, one per line: 'MNEMONIC: wrote X, camera has\n"
-     "Y'. --timeout replaces the time-out of every request (model query, writes, read-back).\n"
-     "Exit status 1 when the model query goes unanswered, the file cannot be read, a write\n"
-     "fails, the line to the camera goes down or --verify finds a difference.\n",
+     "control mode is not changed). A parameter's value must be a whole number (as 'set'\n"
+     "takes it), a LUT line's two whole numbers: any other value ('PE=1OO', 'PEB=0x10') is\n"
+     "refused and nothing is sent for that line. Every refused line, and every line the camera\n"
+     "refused or did not answer, is listed on standard error as 'line N: TEXT: reason'; the\n"
+     "load goes on with the next line. Prints 'applied A of L lines from FILE': A lines the\n"
+     "camera accepted of L lines read, with '(S sent)' when some writes failed. --verify then\n"
+     "reads every written parameter back and lists the ones that did not stick, one per line:\n"
+     "'MNEMONIC: wrote X, camera has Y'. --timeout replaces the time-out of every request\n"
+     "(model query, writes, read-back). Exit status 1 when the model query goes unanswered,\n"
+     "the file cannot be read or holds no set-up line, a line is refused, a write fails, the\n"
+     "line to the camera goes down or --verify finds a difference.\n",
      RunLoad, 81});
 
 }  // namespace

@@ -107,8 +107,10 @@ int Read(CliContext& ctx, int channel, const std::string& path) {
     editor.Initialise();
     Transfer t(ctx);
     if (!t.transfer.ReadLutFromCamera(editor, t.window)) {
-        ctx.Error(std::string("no answer to ") + kMnemonics[channel] + "? after " +
-                  std::to_string(t.transfer.LastCount()) + " of 32 values; nothing written");
+        // The entry and what came for it; an older file stays as it was.
+        ctx.Error(std::string(kMnemonics[channel]) + "? entry " +
+                  std::to_string(t.transfer.LastCount()) + " of 32: " +
+                  ctx.GetCore().command.LastFailure() + "; nothing written");
         return kExitFailed;
     }
     std::ostringstream text;
@@ -139,15 +141,18 @@ int Write(CliContext& ctx, int channel, const std::string& path, bool verify) {
     for (int i = 0; i < kLutEntryCount; ++i) editor.SetValue(i, values[i]);
     Transfer t(ctx);
     if (!t.transfer.WriteLutToCamera(editor, t.window, channel)) {
-        ctx.Error(std::string(kMnemonics[channel]) + " failed after " +
-                  std::to_string(t.transfer.LastCount()) + " of 32 values");
+        ctx.Error(std::string(kMnemonics[channel]) + "= entry " +
+                  std::to_string(t.transfer.LastCount()) + " of 32: " +
+                  ctx.GetCore().command.LastFailure() + "; the rest not sent");
         return kExitFailed;
     }
     if (!verify) return kExitOk;
     LutEditor back(channel);
     back.Initialise();
     if (!t.transfer.ReadLutFromCamera(back, t.window)) {
-        ctx.Error(std::string("no answer to ") + kMnemonics[channel] + "? while verifying");
+        ctx.Error(std::string(kMnemonics[channel]) + "? entry " +
+                  std::to_string(t.transfer.LastCount()) + " of 32 while verifying: " +
+                  ctx.GetCore().command.LastFailure());
         return kExitFailed;
     }
     int differing = 0;
@@ -199,8 +204,11 @@ const VerbRegistrar kLut(
      "read or write a channel's 32-entry gamma table",
      "read: sends LUTSR?, LUTSG? or LUTSB? 32 times (time-out 5000 ms each) and prints the\n"
      "32 values, entry 0 first, one per line, to FILE or standard output. Answers above\n"
-     "4095 are taken as 4095. A camera that stops answering ends the read: exit status 1 and\n"
-     "nothing is printed or written.\n"
+     "4095 are taken as 4095. Only 'LUTSx=<number>' for the channel asked counts as a value: a\n"
+     "camera that stops answering, or answers anything else (an error text, another channel's\n"
+     "reply, a line nobody asked for), ends the read: the entry and what came are named on\n"
+     "standard error, exit status 1, and nothing is printed or written (an existing FILE is\n"
+     "kept).\n"
      "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
      "are skipped); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
      "write stops at the first set the camera does not complete (exit status 1). A file\n"

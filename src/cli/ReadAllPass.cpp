@@ -27,7 +27,7 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
         if (core.command.LineDown()) {
             ctx_.LineDownError();
         } else if (ctx_.Sink().Count() == messages) {
-            ctx_.Error("no answer to MD?; " + outcome);
+            ctx_.Error("MD?: " + core.command.LastFailure() + "; " + outcome);
         }
         return kExitFailed;
     }

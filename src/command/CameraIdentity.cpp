@@ -18,15 +18,27 @@ constexpr KnownModel kKnownModels[] = {
     {"QRIR-240X-HSLK-1", kModel240},
 };
 
+// The name as the model table spells it: blanks gone, upper case.
+std::string Normalised(const std::string& name) {
+    std::string out;
+    for (char c : name) {
+        if (c == ' ' || c == '\t') continue;
+        out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool CameraIdentity::IdentifyModel(int timeoutMs) {
     std::string name;
     if (!command_.QueryStringValue(CommandTable::kMD, timeoutMs, name)) return false;
 
+    // Identified on the normalised form, so "qr-240x-hslk" is model 1; kept and shown as sent.
+    const std::string key = Normalised(name);
     int model = kModelUnsupported;
     for (const KnownModel& known : kKnownModels) {
-        if (name == known.name) {
+        if (key == known.name) {
             model = known.model;
             break;
         }

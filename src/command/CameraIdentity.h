@@ -17,6 +17,7 @@ public:
     // The same with another time-out (the command-line tool's --timeout).
     bool IdentifyModel(int timeoutMs);
     int Model() const { return model_; }
+    // The name as the camera sent it (the model is found from its normalised form).
     const std::string& ModelName() const { return modelName_; }
     int SensorWidth() const;
     int SensorHeight() const;

@@ -33,6 +33,14 @@ std::string FullText(const std::string& line) {
     return full;
 }
 
+// The value text of a reply as the camera sent it: everything after the operator (the first
+// "=", else the first "?"), letter case, blanks and commas kept.
+std::string ValueAsSent(const std::string& line) {
+    size_t op = line.find('=');
+    if (op == std::string::npos) op = line.find('?');
+    return op == std::string::npos ? std::string() : line.substr(op + 1);
+}
+
 }  // namespace
 
 Command::Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink)
@@ -164,6 +172,7 @@ bool Command::BeginRequest() {
 bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
     const std::string mnemonic = CommandTable::GetMnemonic(commandId);
     if (mnemonic.empty()) return false;
+    timeoutMs = EffectiveTimeout(timeoutMs);
 
     if (!BeginRequest()) return false;
     SendLine(FormatQuery(commandId, true));
@@ -175,16 +184,23 @@ bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
 
     const std::string line = TakeLine();
     ReplyFields reply;
-    if (!ParseReply(line, reply) || reply.mnemonic != mnemonic) {
-        const std::string text = FullText(line) + " for " + FormatQuery(commandId, false);
-        NoteFailure("answered " + text);
+    const bool named = ParseReply(line, reply) && reply.mnemonic == mnemonic;
+    // A number without a single digit ("FGA=" and control bytes) is no reading of the row; as
+    // 0 it would be shown and saved as if the camera had said so.
+    const bool number = named && (reply.valueType == kValueText || HoldsDigit(reply.value1));
+    if (!named || !number) {
+        const std::string query = FormatQuery(commandId, false);
+        const std::string text = FullText(line) + " for " + query;
+        // In words the line as it came, blanks and all: "ERR Unknown command" reads better.
+        NoteFailure("answered " + line + (named ? " (no number)" : ""));
         sink_.Show(text, kCaptionMismatch, MsgIcon::Warning);
         return false;
     }
     value.valueType = reply.valueType;
     value.intValue = reply.intValue;
     value.realValue = reply.realValue;
-    value.textValue = reply.textValue;
+    // Text as sent: a user ID "Line3,Cam7" must not come back as "LINE3".
+    value.textValue = reply.valueType == kValueText ? ValueAsSent(line) : reply.textValue;
     notifier_.SetOnline();
     return true;
 }
@@ -209,9 +225,8 @@ bool Command::QueryStringValue(int commandId, int timeoutMs, std::string& value)
     return true;
 }
 
-bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
-                        int32_t& value) {
-    value = 0;
+bool Command::AskLine(const std::string& requestLine, int timeoutMs, bool reportOffline) {
+    timeoutMs = EffectiveTimeout(timeoutMs);
     if (!BeginRequest()) return false;
     SendLine(requestLine);
     if (!WaitLine(timeoutMs)) {
@@ -219,6 +234,13 @@ bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool repo
         if (reportOffline) notifier_.SetOffline();
         return false;
     }
+    return true;
+}
+
+bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
+                        int32_t& value) {
+    value = 0;
+    if (!AskLine(requestLine, timeoutMs, reportOffline)) return false;
     // The first line after the request is the answer, whatever it names.
     ReplyFields reply;
     ParseReply(TakeLine(), reply);
@@ -227,7 +249,26 @@ bool Command::QueryText(const std::string& requestLine, int timeoutMs, bool repo
     return true;
 }
 
+bool Command::QueryNumber(const std::string& requestLine, const std::string& mnemonic,
+                          int timeoutMs, bool reportOffline, int32_t& value) {
+    value = 0;
+    if (!AskLine(requestLine, timeoutMs, reportOffline)) return false;
+    const std::string line = TakeLine();
+    ReplyFields reply;
+    ParseReply(line, reply);
+    int32_t number = 0;
+    if (reply.mnemonic != mnemonic || reply.op != "=" || reply.paramCount != 1 ||
+        !ReadWholeAutoBase(reply.value1, number)) {
+        NoteFailure("answered " + line);
+        return false;
+    }
+    value = number;
+    notifier_.SetOnline();
+    return true;
+}
+
 bool Command::WaitComplete(int timeoutMs) {
+    timeoutMs = EffectiveTimeout(timeoutMs);
     if (busy_) busy_->Begin();
     const bool answered = WaitLine(timeoutMs);
     if (busy_) busy_->End();

@@ -30,11 +30,20 @@ public:
     // Never blocks; call it from whatever periodic timer the program has.
     void OnTimer();
 
+    // A text command's value is the reply text after the operator as the camera sent it (case,
+    // blanks and commas kept); the mnemonic is matched on the normalised form. A reply to a
+    // number command that holds no digit at all is refused like a reply for another command.
     bool QueryReply(int commandId, int timeoutMs, CommandValue& value);
     bool QueryValue(int commandId, int timeoutMs, int32_t& value);
     bool QueryStringValue(int commandId, int timeoutMs, std::string& value);
     bool QueryText(const std::string& requestLine, int timeoutMs, bool reportOffline,
                    int32_t& value);
+    // As QueryText, but only "MNEMONIC=<number>" for the mnemonic asked counts as an answer
+    // (a whole number: sign, decimal or 0x digits); any other line is a failed request, named
+    // in LastFailure, with no message and the online state unchanged. For transfers of many
+    // values, where a stray line must not shift the rest.
+    bool QueryNumber(const std::string& requestLine, const std::string& mnemonic, int timeoutMs,
+                     bool reportOffline, int32_t& value);
     bool SetCommandValue(int commandId, const CommandValue& value, int timeoutMs);
     bool SetValue(int commandId, int32_t value, int timeoutMs);
     bool SetText(int commandId, const std::string& text, int timeoutMs);
@@ -66,8 +75,14 @@ public:
     // Unattended: a request found the line hung up (the device gone, the camera process ended).
     bool LineDown() const { return lineDown_; }
     // Why the last failed request failed, in words: "no reply within 2500 ms", "refused:
-    // ERR Bad parameter", "answered HB=3 for GA?", "the line to the camera is down".
+    // ERR Bad parameter", "answered HB=3" (to GA?), "answered GA=x (no number)", "the line to
+    // the camera is down". Callers name the request themselves.
     const std::string& LastFailure() const { return lastFailure_; }
+
+    // One time-out for every request instead of the callers' own (the command-line tool's
+    // --timeout); 0 gives each request its caller's time-out again.
+    void SetTimeoutOverrideMs(int ms) { timeoutOverrideMs_ = ms > 0 ? ms : 0; }
+    int TimeoutOverrideMs() const { return timeoutOverrideMs_; }
 
     // The start of every request: ClearReceive, and unattended the drain and guard above.
     // False (nothing may be sent) when the line is down. Callers that send their own line and
@@ -77,6 +92,12 @@ public:
 private:
     void NoteFailure(std::string reason);
     bool CheckLineDown();
+    // Sends the caller's line and waits for a reply line; a time-out is noted (and reported
+    // offline when asked) and gives false.
+    bool AskLine(const std::string& requestLine, int timeoutMs, bool reportOffline);
+    int EffectiveTimeout(int timeoutMs) const {
+        return timeoutOverrideMs_ > 0 ? timeoutOverrideMs_ : timeoutMs;
+    }
     // Waits until PollLine has completed a new line or timeoutMs has passed since the call.
     bool WaitLine(int timeoutMs);
     void ReportLine(const std::string& line);
@@ -97,6 +118,7 @@ private:
     std::chrono::steady_clock::time_point failedAt_{};
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
+    int timeoutOverrideMs_ = 0;
 };
 
 }  // namespace zz

@@ -135,6 +135,55 @@ int32_t ReadAutoBase(std::string_view text) {
     return ClampSigned(negative, magnitude);
 }
 
+namespace {
+
+// Sign, then digits of base up to the end; false when anything else is left, no digit came or
+// the number leaves the 32-bit range.
+bool ReadWholeInBase(std::string_view text, size_t pos, bool negative, int base, int32_t& value) {
+    int64_t magnitude = 0;
+    if (ReadDigits(text, pos, base, magnitude) == 0 || pos != text.size()) return false;
+    if (negative ? magnitude > kInt32MinMagnitude : magnitude > kInt32Max) return false;
+    value = ClampSigned(negative, magnitude);
+    return true;
+}
+
+bool ReadSign(std::string_view text, size_t& pos) {
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    return negative;
+}
+
+}  // namespace
+
+bool ReadWholeDecimal(std::string_view text, int32_t& value) {
+    size_t pos = 0;
+    const bool negative = ReadSign(text, pos);
+    return ReadWholeInBase(text, pos, negative, 10, value);
+}
+
+bool ReadWholeAutoBase(std::string_view text, int32_t& value) {
+    size_t pos = 0;
+    const bool negative = ReadSign(text, pos);
+    if (pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X'))
+        return ReadWholeInBase(text, pos + 2, negative, 16, value);
+    const int base = pos < text.size() && text[pos] == '0' ? 8 : 10;
+    return ReadWholeInBase(text, pos, negative, base, value);
+}
+
+bool HoldsDigit(std::string_view value) {
+    if (value.size() >= 2 && value[0] == '&' && value[1] == 'H') {
+        int32_t ignored = 0;
+        return ReadAmpHex(value, ignored);
+    }
+    for (char c : value) {
+        if (IsDigit(c)) return true;
+    }
+    return false;
+}
+
 bool ReadAmpHex(std::string_view text, int32_t& value) {
     if (text.size() < 2 || text[0] != '&' || text[1] != 'H') return false;
     // What "%X" accepts after the literal: white space, a sign, an optional 0x, hex digits.

@@ -46,6 +46,14 @@ bool ParseSettingLine(std::string_view line, int32_t& commandId, std::string& mn
 int32_t ReadDecimal(std::string_view text);   // ws, sign, digits; none -> 0
 int32_t ReadAutoBase(std::string_view text);  // ws, sign, 0x / 0 / decimal; clamped to 32 bits
 bool ReadAmpHex(std::string_view text, int32_t& value);  // "&H" + hex digits
+// The whole text one number, inside the 32-bit range, else false: optional sign and decimal
+// digits (ReadWholeDecimal); or the automatic-base forms (ReadWholeAutoBase: 0x hexadecimal,
+// leading 0 octal, decimal). No blanks, no trailing characters.
+bool ReadWholeDecimal(std::string_view text, int32_t& value);
+bool ReadWholeAutoBase(std::string_view text, int32_t& value);
+// A reply value of a number command that holds a number at all: a decimal digit, or "&H"
+// followed by a hexadecimal digit.
+bool HoldsDigit(std::string_view value);
 
 // Helpers of the formats above, exposed for the tests and the simulated camera.
 // "%.*f" of value with decimals fraction digits (decimals clamped to 0..20), always with a

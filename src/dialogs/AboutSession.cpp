@@ -10,9 +10,9 @@ namespace zz {
 
 namespace {
 
-bool IsWholeNumber(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(),
-                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+// "?" is the placeholder of an unread part; "=" and "," would change what the camera reads.
+bool IsSendablePiece(const std::string& text) {
+    return text.find_first_of("?=,") == std::string::npos && !HoldsControlCharacter(text);
 }
 
 std::string Lower(std::string text) {
@@ -24,8 +24,13 @@ std::string Lower(std::string text) {
 
 bool AboutSession::Query(int commandId, const char* mnemonic, std::string& text, AboutInfo& info) {
     if (command_.QueryStringValue(commandId, kTimeoutMs, text)) return true;
-    info.unanswered.emplace_back(mnemonic);
+    NoteUnanswered(mnemonic, info);
     return false;
+}
+
+void AboutSession::NoteUnanswered(const char* mnemonic, AboutInfo& info) {
+    info.unanswered.emplace_back(mnemonic);
+    info.failures.push_back(command_.LastFailure());
 }
 
 AboutInfo AboutSession::Read() {
@@ -37,7 +42,7 @@ AboutInfo AboutSession::Read() {
     if (identity_.IdentifyModel())
         info.modelName = identity_.ModelName();
     else
-        info.unanswered.emplace_back("MD");
+        NoteUnanswered("MD", info);
     if (Query(kID, "ID", text, info)) info.cameraId = text.substr(0, kCameraIdLength);
     if (Query(kFPVN, "FPVN", text, info)) info.fpga = text;
     if (Query(UserIdEditor::kUD, "UD", text, info)) info.userId = text;
@@ -46,7 +51,7 @@ AboutInfo AboutSession::Read() {
     if (command_.QueryValue(kXMLVR, kTimeoutMs, xml))
         info.xmlVersion = FormatXmlVersion(xml);
     else
-        info.unanswered.emplace_back("XMLVR");
+        NoteUnanswered("XMLVR", info);
     return info;
 }
 
@@ -69,8 +74,8 @@ std::string AboutSession::FormatXmlVersion(int32_t version) {
 bool AboutSession::SaveDeviceVersion(const std::array<std::string, 4>& pieces) {
     std::string joined;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (!IsWholeNumber(pieces[i])) {
-            sink_.Show(FillMessage(kDeviceVersionNotNumber, std::to_string(i + 1)), "",
+        if (!IsSendablePiece(pieces[i])) {
+            sink_.Show(FillMessage(kDeviceVersionRefused, std::to_string(i + 1)), "",
                        MsgIcon::Error);
             return false;
         }

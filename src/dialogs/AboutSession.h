@@ -23,8 +23,11 @@ struct AboutInfo {
     std::string userId = "????????????????";
     std::array<std::string, 4> deviceVersion = {"?", "?", "?", "?"};
     std::string xmlVersion = "?.?.?";
-    // Mnemonics of the queries that got no answer, in asking order ("MD" for the model).
+    // Mnemonics of the queries that got no valid answer, in asking order ("MD" for the
+    // model), and beside each what happened, in the engine's words ("no reply within 2500 ms",
+    // "answered ERR Unknown command").
     std::vector<std::string> unanswered;
+    std::vector<std::string> failures;
 };
 
 class AboutSession {
@@ -44,8 +47,8 @@ public:
     static constexpr const char* kDeviceVersionCompleted =
         "Writing the Device Version has been completed.";
     static constexpr const char* kDeviceVersionFailed = "Couldn't write the Device Version.";
-    static constexpr const char* kDeviceVersionNotNumber =
-        "Each part of the Device Version must be a whole number (part %s is not).";
+    static constexpr const char* kDeviceVersionRefused =
+        "Part %s of the Device Version holds \"?\", \"=\", \",\" or a control character.";
     static constexpr const char* kNoFileSelected = "No file was selected !!";
     static constexpr const char* kOpenFailed = "Couldn't open the help file \"%s\".";
 
@@ -63,8 +66,10 @@ public:
     // 123 -> "1.2.3", 45 -> "0.4.5", 7 -> "0.0.7".
     static std::string FormatXmlVersion(int32_t version);
 
-    // Sends the four pieces as shown, joined by full stops. A piece that is not a whole number
-    // (digits only) is refused with a message and nothing is sent.
+    // Sends the four pieces as shown, joined by full stops. A piece that still holds the "?"
+    // placeholder, a control character or a character that would change the request ("=",
+    // ",") is refused with a message and nothing is sent; anything the camera itself sent
+    // ("1.0.0.B") goes back as it is.
     bool SaveDeviceVersion(const std::array<std::string, 4>& pieces);
 
     // The ordinary *.pdf files of the folder (any case of the extension), sorted by name.
@@ -76,6 +81,7 @@ public:
 
 private:
     bool Query(int commandId, const char* mnemonic, std::string& text, AboutInfo& info);
+    void NoteUnanswered(const char* mnemonic, AboutInfo& info);
 
     Command& command_;
     CameraIdentity& identity_;

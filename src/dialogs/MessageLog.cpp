@@ -4,11 +4,13 @@
 
 namespace zz {
 
-bool MessageLog::Append(const std::string& text) {
-    if (entries_.size() >= kMaxEntries) return false;
+void MessageLog::Append(const std::string& text) {
     entries_.push_back(text);
     if (view_) view_->OnMessageAppended(entries_.back());
-    return true;
+    if (entries_.size() > kMaxEntries) {
+        entries_.pop_front();
+        if (view_) view_->OnOldestMessageDropped();
+    }
 }
 
 void MessageLog::Clear() {

@@ -1,10 +1,10 @@
 #pragma once
 // The communication dialog's message list: every line sent to and received from the camera, bare,
-// in traffic order, and the dialog's own notices. It keeps its first kMaxEntries entries: once
-// full, later lines are not listed until it is cleared.
+// in traffic order, and the dialog's own notices. It keeps the newest kMaxEntries entries: once
+// full, the oldest goes for every new one, so a long session still shows the current traffic.
 #include <cstddef>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/FileChooser.h"
 #include "platform/MessageSink.h"
@@ -17,6 +17,7 @@ class MessageLogView {
 public:
     virtual ~MessageLogView() = default;
     virtual void OnMessageAppended(const std::string& entry) = 0;
+    virtual void OnOldestMessageDropped() = 0;
     virtual void OnMessagesCleared() = 0;
 };
 
@@ -25,11 +26,11 @@ public:
     static constexpr size_t kMaxEntries = 4096;
     static constexpr const char* kSavedNotice = "Writing file has been done!";
 
-    // False when the list is full and the text was not listed.
-    bool Append(const std::string& text);
+    // Lists the text as the newest entry, dropping the oldest when the list is full.
+    void Append(const std::string& text);
     void Clear();
 
-    const std::vector<std::string>& Entries() const { return entries_; }
+    const std::deque<std::string>& Entries() const { return entries_; }
     size_t Size() const { return entries_.size(); }
 
     // "Write To File": asks for a file in the remembered folder, asks before replacing one,
@@ -41,7 +42,7 @@ public:
     void SetView(MessageLogView* view) { view_ = view; }
 
 private:
-    std::vector<std::string> entries_;
+    std::deque<std::string> entries_;
     MessageLogView* view_ = nullptr;
 };
 

@@ -291,6 +291,8 @@ void CCommunicationDialog::OnMessageAppended(const std::string& entry) {
     messages_->Append(QString::fromLatin1(entry.data(), static_cast<qsizetype>(entry.size())));
 }
 
+void CCommunicationDialog::OnOldestMessageDropped() { messages_->DropOldest(); }
+
 void CCommunicationDialog::OnMessagesCleared() { messages_->Clear(); }
 
 QStringList CCommunicationDialog::Messages() const { return messages_->Lines(); }

@@ -91,6 +91,7 @@ public:
     QStringList Messages() const;
     // MessageLogView
     void OnMessageAppended(const std::string& entry) override;
+    void OnOldestMessageDropped() override;
     void OnMessagesCleared() override;
 
     // What choosing an entry or pressing a button does (the widgets call these).

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "command/CommandTable.h"
+
 namespace zz {
 
 namespace {
@@ -70,6 +72,7 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     const int channel = editor.Channel();
     const std::string request = ReadRequestOf(channel);
     if (request.empty()) return false;
+    const std::string mnemonic = CommandTable::GetMnemonic(CommandIdOf(channel));
     BusyScope busy(busy_);
     locks_.DisableAll();
 
@@ -79,7 +82,10 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
         int32_t value = 0;
-        if (!command_.QueryText(request, timeoutMs_, true, value)) {
+        // Only "LUTSx=<number>" for the channel asked is a table value: an error text, another
+        // channel's reply or a stray line ends the read as silence does, rather than shifting
+        // the entries or putting a 0 into the table.
+        if (!command_.QueryNumber(request, mnemonic, timeoutMs_, true, value)) {
             complete = false;
             break;
         }

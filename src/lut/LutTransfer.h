@@ -24,8 +24,10 @@ public:
                 EventPump& pump, BusyIndicator* busy = nullptr);
 
     // Reads the camera table of the editor's channel into its values; true only when all 32
-    // arrived. A failed read keeps the entries from the failure on. The editor ends in View mode
-    // either way. window: the editor's window, which owns the progress window.
+    // arrived, each as "LUTSx=<number>" of that channel (anything else ends the read, named in
+    // the engine's LastFailure). A failed read keeps the entries from the failure on. The
+    // editor ends in View mode either way. window: the editor's window, which owns the
+    // progress window.
     bool ReadLutFromCamera(LutEditor& editor, ProgressOwner& window);
     // Writes the editor's 32 values to the camera table of channel (0..2; others do nothing).
     // Stops at the first failed set; true when all 32 were taken.

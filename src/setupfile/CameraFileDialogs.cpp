@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace zz {
 
@@ -23,6 +24,20 @@ FileDialogRequest CameraFileDialogs::Request() const {
     request.defaultExtension = kExtension;
     request.filter = kFilter;
     return request;
+}
+
+void CameraFileDialogs::ReportRefusedLines() {
+    // The camera's refusals have had their own boxes; lines the load would not send have not.
+    std::string text;
+    for (const CameraSetupFile::FailedLine& line : file_.LastLoad().failures) {
+        if (line.refused) {
+            text += "\nline " + std::to_string(line.lineNumber) + ": " + line.text + ": " +
+                    line.reason;
+        }
+    }
+    if (text.empty()) return;
+    sink_.Show(CameraSetupFile::kRefusedLinesText + text, CameraSetupFile::kRefusedLinesCaption,
+               MsgIcon::Warning);
 }
 
 bool CameraFileDialogs::Run(Action action) {
@@ -50,7 +65,10 @@ bool CameraFileDialogs::Run(Action action) {
 
     bool result = false;
     switch (action) {
-        case Action::Load: result = file_.LoadCameraFile(path); break;
+        case Action::Load:
+            result = file_.LoadCameraFile(path);
+            if (result) ReportRefusedLines();
+            break;
         case Action::SaveAll:
             result = file_.ReadBeforeSaving(false) && file_.WriteAllData(path);
             break;

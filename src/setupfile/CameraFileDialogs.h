@@ -34,6 +34,8 @@ public:
 private:
     enum class Action { Load, SaveAll, SaveShipping };
     bool Run(Action action);
+    // After a load: one box naming the lines whose values were refused (nothing sent for them).
+    void ReportRefusedLines();
     FileDialogRequest Request() const;
 
     SettingsStore& settings_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <string_view>
 #include <thread>
 
 #include "binding/CameraLinkLists.h"
@@ -194,12 +195,54 @@ void CameraSetupFile::NoteFailedWrite(const std::string& line, int lineNumber) {
     lastLoad_.failures.push_back({lineNumber, line, core_.command.LastFailure()});
 }
 
+void CameraSetupFile::NoteRefusedLine(const std::string& line, int lineNumber,
+                                      const char* reason) {
+    ++lastLoad_.refusedLines;
+    lastLoad_.failures.push_back({lineNumber, line, reason, true});
+}
+
+bool CameraSetupFile::Send(bool written, const std::string& line, int lineNumber) {
+    ++lastLoad_.sent;
+    if (written)
+        ++lastLoad_.accepted;
+    else
+        NoteFailedWrite(line, lineNumber);
+    return written;
+}
+
+namespace {
+
+// The value of a table row's line: one whole decimal number in the 32-bit range, as "set"
+// takes it. "1OO", "1E3", "0X10", "=2" or ",5" would otherwise reach the camera as 1, 1, 0, 0,
+// 0, and a long number as 2147483647. Null when the value is good.
+const char* RowValueProblem(const ReplyFields& fields, int32_t& value) {
+    if (fields.paramCount != 1) return CameraSetupFile::kNotWholeNumber;
+    if (ReadWholeDecimal(fields.value1, value)) return nullptr;
+    std::string_view digits = fields.value1;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos)
+        return CameraSetupFile::kOutOfRange;
+    return CameraSetupFile::kNotWholeNumber;
+}
+
+bool IsSetupLine(const std::string& line, ReplyFields& fields) {
+    // No operator or a mnemonic the table lacks: not ours; a query line sets nothing up.
+    return ParseReply(line, fields) && fields.op == "=";
+}
+
+}  // namespace
+
+int CameraSetupFile::CountSetupLines(const std::vector<std::string>& lines) {
+    int count = 0;
+    ReplyFields fields;
+    for (const std::string& line : lines) count += IsSetupLine(line, fields) ? 1 : 0;
+    return count;
+}
+
 void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     ReplyFields fields;
-    if (!ParseReply(line, fields)) return;  // no operator, or a mnemonic the table lacks
-    // Only assignments with a value: a query line, or a line cut off after its "=", would
-    // otherwise set the parameter to 0.
-    if (fields.op != "=" || (fields.value1.empty() && fields.paramCount < 2)) return;
+    if (!IsSetupLine(line, fields)) return;
+    ++lastLoad_.setupLines;
 
     int32_t c = -1, v = 0;
     std::string mnemonic, t;
@@ -207,20 +250,26 @@ void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     Command& command = core_.command;
 
     if (mnemonic == "MD00" || mnemonic == "DV") {
-        if (HasControlCharacter(t)) return;
-        const bool model = mnemonic == "MD00";
-        if (!command.SetText(c, t, TimeoutMs(model ? kModelTextTimeoutMs : kSetTimeoutMs))) {
-            NoteFailedWrite(line, lineNumber);
+        if (HasControlCharacter(t)) {
+            NoteRefusedLine(line, lineNumber, kControlCharacter);
+            return;
         }
+        const bool model = mnemonic == "MD00";
+        Send(command.SetText(c, t, TimeoutMs(model ? kModelTextTimeoutMs : kSetTimeoutMs)), line,
+             lineNumber);
         if (model) core_.identity.IdentifyModel(TimeoutMs(kModelTextTimeoutMs));
         return;
     }
     if (mnemonic == "LUTR" || mnemonic == "LUTG" || mnemonic == "LUTB") {
         int32_t index = 0, value = 0;
-        if (!ParseValuePair(line, index, value)) return;
+        if (fields.paramCount != 2 || !ReadWholeAutoBase(fields.value1, index) ||
+            !ReadWholeAutoBase(fields.value2, value)) {
+            NoteRefusedLine(line, lineNumber, kNotTwoNumbers);
+            return;
+        }
         char text[32];
         std::snprintf(text, sizeof text, "%d,%d", index, value);
-        if (!command.SetText(c, text, TimeoutMs(kLutTimeoutMs))) NoteFailedWrite(line, lineNumber);
+        Send(command.SetText(c, text, TimeoutMs(kLutTimeoutMs)), line, lineNumber);
         return;
     }
 
@@ -229,10 +278,14 @@ void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     if (id < 0) return;
     if (table.IsFactoryParam(id) && !core_.factoryMode.IsOn()) return;
     if (!table.IsMasterFileParam(id)) return;
+    if (const char* problem = RowValueProblem(fields, v)) {
+        // Refused as "set" refuses it: nothing is sent and the table keeps its value.
+        NoteRefusedLine(line, lineNumber, problem);
+        return;
+    }
 
     // A failed write is reported by the engine; the load goes on and the table takes the value.
-    const bool written = command.SetValue(c, v, TimeoutMs(kSetTimeoutMs));
-    if (!written) NoteFailedWrite(line, lineNumber);
+    const bool written = Send(command.SetValue(c, v, TimeoutMs(kSetTimeoutMs)), line, lineNumber);
     table.SetDataValue(id, v);
     ++lastLoad_.applied;
     if (id == kBitAllocationRow || id == kLinkConfigurationRow || id == kClockFrequencyRow) {

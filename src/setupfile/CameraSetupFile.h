@@ -37,20 +37,35 @@ public:
     // SetupFileText); always true.
     bool LoadLines(const std::vector<std::string>& lines);
 
-    // A line whose write the camera refused or did not answer.
+    // A line whose write the camera refused or did not answer, or whose value was refused
+    // before anything was sent.
     struct FailedLine {
         int lineNumber = 0;  // from 1
         std::string text;    // the line as it stands in the file
-        std::string reason;  // the engine's words: "refused: ERR Bad parameter", ...
+        std::string reason;  // the engine's words ("refused: ERR Bad parameter", ...) or the
+                             // load's own ("not a whole number")
+        bool refused = false;  // refused by the load: nothing was sent for it
     };
     // What the last load did.
     struct LoadSummary {
         int lines = 0;         // lines read
+        int setupLines = 0;    // assignments of known commands (the file's set-up lines)
         int applied = 0;       // table rows written to the camera and stored
-        int failedWrites = 0;  // of all writes (rows, model name, version text, LUT entries)
-        std::vector<FailedLine> failures;  // one per failed write, in file order
+        int sent = 0;          // writes sent (rows, model name, version text, LUT entries)
+        int accepted = 0;      // of those, the ones the camera completed
+        int failedWrites = 0;  // sent - accepted
+        int refusedLines = 0;  // values that are no number for their command: nothing sent
+        std::vector<FailedLine> failures;  // failed writes and refused lines, in file order
     };
+    static constexpr const char* kNotWholeNumber = "not a whole number";
+    static constexpr const char* kOutOfRange = "out of range";
+    static constexpr const char* kNotTwoNumbers = "not two whole numbers";
+    static constexpr const char* kControlCharacter = "holds a control character";
+    static constexpr const char* kRefusedLinesText = "These lines were not sent:";
+    static constexpr const char* kRefusedLinesCaption = "Load Error";
     const LoadSummary& LastLoad() const { return lastLoad_; }
+    // The assignments of known commands among lines: what a load could set up.
+    static int CountSetupLines(const std::vector<std::string>& lines);
     // Lines the last successful write put into the file.
     int LastWriteLineCount() const { return lastWriteLines_; }
 
@@ -87,6 +102,9 @@ private:
     bool Write(const std::string& path, bool shipping);
     void ApplyLine(const std::string& line, int lineNumber);
     void NoteFailedWrite(const std::string& line, int lineNumber);
+    void NoteRefusedLine(const std::string& line, int lineNumber, const char* reason);
+    // Sends one write of the load and counts it.
+    bool Send(bool written, const std::string& line, int lineNumber);
     int TimeoutMs(int usual) const { return requestTimeoutMs_ > 0 ? requestTimeoutMs_ : usual; }
     void Wait(int ms);
 

@@ -291,7 +291,7 @@ struct Camera::State {
     void ApplyModelName(const std::string& name) {
         const bool untouched = current == Defaults();
         modelName = name;
-        model = ModelOfName(name);
+        model = ModelOfName(Normalise(name));
         sensor = SensorOf(model);
         if (untouched) {
             current = Defaults();
@@ -465,7 +465,12 @@ struct Camera::State {
             return SequencerRequest(field, entry, op, arg);
         }
         if (id < 0) return kErrUnknown;
-        if (IsTextCommand(id)) return op == '?' ? TextQuery(id, mn, arg) : TextSet(id, arg);
+        if (IsTextCommand(id)) {
+            if (op == '?') return TextQuery(id, mn, arg);
+            // A camera keeps a text as it was sent: case, blanks and commas.
+            const std::string_view line = raw.substr(0, raw.find_first_of("\r\n"));
+            return TextSet(id, std::string(line.substr(line.find('=') + 1)));
+        }
         return op == '?' ? Query(id, mn, arg) : Set(id, arg);
     }
 
@@ -787,6 +792,11 @@ struct Camera::State {
                 }
             }
         }
+        if (Fault* p = Match(FaultKind::kPreface, mn, base, norm)) {
+            Consume(p);
+            Record(false, p->text);
+            reply.lines.push_back(p->text + "\r\n");
+        }
         if (answer) {
             if (Fault* d = Match(FaultKind::kDelay, mn, base, norm)) {
                 Consume(d);
@@ -1017,12 +1027,12 @@ void Camera::SetXmlVersion(int32_t version) {
 
 void Camera::SetFirmwareVersion(const std::string& text) {
     std::lock_guard lock(mutex_);
-    state_->firmware = Normalise(text);
+    state_->firmware = StripLineEnd(text);
 }
 
 void Camera::SetFpgaVersion(const std::string& text) {
     std::lock_guard lock(mutex_);
-    state_->fpga = Normalise(text);
+    state_->fpga = StripLineEnd(text);
 }
 
 void Camera::SetTemperature(int32_t raw) {

@@ -13,6 +13,12 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 bool ReadCount(std::string_view text, int& value) {
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
@@ -82,11 +88,11 @@ bool ParseFault(std::string_view spec, Fault& out, std::string& error) {
             error = "error needs the reply text, e.g. error:GA:ERR Busy";
             return false;
         }
-    } else if (kind == "UNSOLICITED") {
-        fault.kind = FaultKind::kUnsolicited;
+    } else if (kind == "UNSOLICITED" || kind == "PREFACE") {
+        fault.kind = kind == "UNSOLICITED" ? FaultKind::kUnsolicited : FaultKind::kPreface;
         fault.text = std::string(arg);
         if (fault.text.empty() || fault.text.find_first_of("\r\n") != std::string::npos) {
-            error = "unsolicited needs the line to send, e.g. unsolicited:GA:EVENT 1";
+            error = Lower(kind) + " needs the line to send, e.g. " + Lower(kind) + ":GA:EVENT 1";
             return false;
         }
     } else if (kind == "WRONG") {
@@ -116,6 +122,7 @@ std::string FormatFault(const Fault& fault) {
         case FaultKind::kLate: return "late:" + mn;
         case FaultKind::kDisconnect: return "disconnect:" + std::to_string(fault.afterLines);
         case FaultKind::kUnsolicited: return "unsolicited:" + mn + ":" + fault.text;
+        case FaultKind::kPreface: return "preface:" + mn + ":" + fault.text;
     }
     return {};
 }
@@ -130,6 +137,7 @@ std::string FaultSyntaxHelp() {
            "  overflow:MN       reply 1100 bytes without a line feed instead\n"
            "  late:MN           hold the reply back until the next request arrives\n"
            "  unsolicited:MN:TEXT  send TEXT as a line of its own after the reply to MN\n"
+           "  preface:MN:TEXT   send TEXT as a line of its own before the reply to MN\n"
            "  disconnect:N      hang up the line after N more received lines (once)\n"
            "  MN is a mnemonic (GA, SQW5, LUTR, ...) or * for every request.\n";
 }

@@ -15,6 +15,7 @@ enum class FaultKind {
     kLate,           // the reply is held back and sent just before the next request's reply
     kDisconnect,     // the line hangs up after afterLines further received lines (one-shot)
     kUnsolicited,    // text follows the reply as a line of its own nobody asked for
+    kPreface,        // text comes before the reply as a line of its own nobody asked for
 };
 
 struct Fault {
@@ -24,7 +25,7 @@ struct Fault {
     std::string mnemonic = "*";
     int delayMs = 0;     // kDelay
     std::string text;    // kError: the reply text; kWrongMnemonic: the mnemonic to name;
-                         // kUnsolicited: the extra line
+                         // kUnsolicited, kPreface: the extra line
     int afterLines = 0;  // kDisconnect
     int count = -1;      // requests it still applies to; -1 until cleared
 
@@ -36,7 +37,7 @@ constexpr int kOverflowBytes = 1100;
 
 // Parses "silence:GA", "delay:PE:500", "error:GA:ERR Busy", "wrong:GA:HB", "garbage:*",
 // "overflow:GA", "late:GA", "disconnect:20",
-// "unsolicited:GA:EVENT 1". Kind names are case-insensitive; the mnemonic is
+// "unsolicited:GA:EVENT 1", "preface:GA:EVENT 1". Kind names are case-insensitive; the mnemonic is
 // upper-cased. On failure returns false with a message in error.
 bool ParseFault(std::string_view spec, Fault& out, std::string& error);
 // The text form ParseFault reads back.

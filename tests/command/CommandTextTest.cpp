@@ -313,6 +313,56 @@ TEST(IntegerReading, AutomaticBase) {
     for (const IntCase& c : cases) EXPECT_EQ(ReadAutoBase(c.text), c.expected) << c.text;
 }
 
+TEST(IntegerReading, WholeNumbersOnly) {
+    const struct {
+        const char* text;
+        bool decimal;   // ReadWholeDecimal takes it
+        bool autoBase;  // ReadWholeAutoBase takes it
+        int32_t value;  // what both give when they take it
+    } cases[] = {
+        {"42", true, true, 42},
+        {"-7", true, true, -7},
+        {"+5", true, true, 5},
+        {"2147483647", true, true, kMax},
+        {"-2147483648", true, true, kMin},
+        {"2147483648", false, false, 0},
+        {"99999999999999", false, false, 0},
+        {"1OO", false, false, 0},
+        {"1E3", false, false, 0},
+        {"0X10", false, true, 16},
+        {"010", true, true, 0},  // decimal 10, octal 8: value checked below
+        {"08", true, false, 0},
+        {"", false, false, 0},
+        {"-", false, false, 0},
+        {"=2", false, false, 0},
+        {" 5", false, false, 0},
+        {"5 ", false, false, 0},
+        {"0x", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = -99;
+        EXPECT_EQ(ReadWholeDecimal(c.text, value), c.decimal) << c.text;
+        if (c.decimal && c.text[0] != '0') EXPECT_EQ(value, c.value) << c.text;
+        value = -99;
+        EXPECT_EQ(ReadWholeAutoBase(c.text, value), c.autoBase) << c.text;
+        if (c.autoBase && c.text[0] != '0') EXPECT_EQ(value, c.value) << c.text;
+    }
+    int32_t value = 0;
+    ASSERT_TRUE(ReadWholeDecimal("010", value));
+    EXPECT_EQ(value, 10);
+    ASSERT_TRUE(ReadWholeAutoBase("010", value));
+    EXPECT_EQ(value, 8);
+    ASSERT_TRUE(ReadWholeAutoBase("0X10", value));
+    EXPECT_EQ(value, 16);
+}
+
+TEST(IntegerReading, ANumberReplyHoldsADigit) {
+    for (const char* yes : {"0", "-1", "12abc", "&H1F", "&Hff", "x9"})
+        EXPECT_TRUE(HoldsDigit(yes)) << yes;
+    for (const char* no : {"", "-", "abc", "&H", "&HZ", "\x01\x02", "=,"})
+        EXPECT_FALSE(HoldsDigit(no)) << no;
+}
+
 TEST(IntegerReading, AmpersandHex) {
     const std::vector<IntCase> good = {
         {"&H1F", 31},       {"&Hff", 255},        {"&H0", 0},     {"&H7FFFFFFF", kMax},

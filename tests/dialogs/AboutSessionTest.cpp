@@ -27,21 +27,22 @@ protected:
 };
 
 TEST_F(AboutSessionTest, ReadsEveryFieldInOrder) {
-    Cam().SetFirmwareVersion("1.20.3.4");
+    // Texts with lower case, blanks and commas come back as the camera sent them.
+    Cam().SetFirmwareVersion("1.20.3.4 rc-b");
     Cam().SetFpgaVersion("9.8.7.6");
     Cam().SetXmlVersion(123);
-    Cam().Evaluate("UD=LINE3OWNER");
+    Cam().Evaluate("UD=Line3 Owner,B");
     Cam().Evaluate("DV=10.2.3.4");
     Cam().Evaluate("ULCK=1515870810");
     Cam().Evaluate("ID=CAM0000042");
     Reset();
 
     const AboutInfo info = About().Read();
-    EXPECT_EQ(info.firmware, "1.20.3.4");
+    EXPECT_EQ(info.firmware, "1.20.3.4 rc-b");
     EXPECT_EQ(info.modelName, "QR-880X-SLK");
     EXPECT_EQ(info.cameraId, "CAM0000042");
     EXPECT_EQ(info.fpga, "9.8.7.6");
-    EXPECT_EQ(info.userId, "LINE3OWNER");
+    EXPECT_EQ(info.userId, "Line3 Owner,B");
     EXPECT_EQ(info.deviceVersion, (Pieces{"10", "2", "3", "4"}));
     EXPECT_EQ(info.xmlVersion, "1.2.3");
     EXPECT_TRUE(info.unanswered.empty());
@@ -75,6 +76,16 @@ TEST_F(AboutSessionTest, AFieldTheCameraRefusesKeepsItsPlaceholderAndTheRestIsRe
     EXPECT_EQ(info.xmlVersion, "0.0.7");
     EXPECT_EQ(info.modelName, "QR-880X-SLK");
     EXPECT_EQ(info.unanswered, std::vector<std::string>{"FPVN"});
+    // What came back is kept for the report, not "no answer".
+    EXPECT_EQ(info.failures, std::vector<std::string>{"answered ERR Unknown command"});
+}
+
+TEST_F(AboutSessionTest, ALowerCaseOrSpacedModelNameIsIdentifiedAndShownAsSent) {
+    Cam().SetFault(MakeFault(sim::FaultKind::kError, "MD", "MD=qr-240x-hslk "));
+    const AboutInfo info = About().Read();
+    EXPECT_EQ(info.modelName, "qr-240x-hslk ");
+    EXPECT_EQ(core->identity.Model(), 1);
+    EXPECT_TRUE(info.unanswered.empty());
 }
 
 TEST_F(AboutSessionTest, TheCameraIdShowsItsFirstTenCharacters) {
@@ -124,29 +135,34 @@ TEST_F(AboutSessionTest, TheDeviceVersionIsSavedAsShown) {
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Information);
 }
 
-TEST_F(AboutSessionTest, APieceThatIsNoWholeNumberIsRefusedAndNothingSent) {
+TEST_F(AboutSessionTest, WhatTheCameraSentIsSavedBackAsShown) {
+    for (const char* version : {"1.0.0.B", "2.1.rc 3.x", "1..3."}) {
+        Cam().Evaluate(std::string("DV=") + version);
+        const Pieces shown = About().Read().deviceVersion;
+        Reset();
+        ASSERT_TRUE(About().SaveDeviceVersion(shown)) << version;
+        EXPECT_EQ(Received(), std::vector<std::string>{std::string("DV=") + version});
+        EXPECT_EQ(Cam().Text("DV"), version);
+    }
+}
+
+TEST_F(AboutSessionTest, APlaceholderOrARequestCharacterIsRefusedAndNothingSent) {
     const struct {
         Pieces pieces;
-        const char* message;
+        const char* part;
     } cases[] = {
-        {{"1", "?", "3", "4"},
-         "Each part of the Device Version must be a whole number (part 2 "
-         "is not)."},
-        {{"1", "2", "3", ""},
-         "Each part of the Device Version must be a whole number (part 4 "
-         "is not)."},
-        {{"1a", "2", "3", "4"},
-         "Each part of the Device Version must be a whole number (part 1 "
-         "is not)."},
-        {{"-1", "2", "3", "4"},
-         "Each part of the Device Version must be a whole number (part 1 "
-         "is not)."},
+        {{"1", "?", "3", "4"}, "2"},     {{"1", "2", "3", "?4"}, "4"},
+        {{"1=2", "2", "3", "4"}, "1"},   {{"1", "2,5", "3", "4"}, "2"},
+        {{"1", "2", "3\r\nSA=0", "4"}, "3"}, {{"1", "2", "\x7f", "4"}, "3"},
     };
     for (const auto& c : cases) {
         Reset();
         EXPECT_FALSE(About().SaveDeviceVersion(c.pieces));
         EXPECT_TRUE(Received().empty());
-        ASSERT_EQ(Texts(), std::vector<std::string>{c.message});
+        ASSERT_EQ(Texts(), std::vector<std::string>{
+                               std::string("Part ") + c.part +
+                               " of the Device Version holds \"?\", \"=\", \",\" or a control "
+                               "character."});
         EXPECT_EQ(sink.messages[0].icon, MsgIcon::Error);
     }
 }

@@ -348,22 +348,25 @@ TEST_F(CommunicationSessionTest, UserSetStoreAndLoadSendWhatTheDialogSent) {
     EXPECT_TRUE(ReadAgain());
 }
 
-TEST_F(CommunicationSessionTest, TheMessageLogKeeps4096EntriesAndSavesThemNewestFirst) {
+TEST_F(CommunicationSessionTest, TheMessageLogKeepsTheNewest4096AndSavesThemNewestFirst) {
     Start();
     MessageLog& log = session->Messages();
-    for (size_t i = 0; i < MessageLog::kMaxEntries + 10; ++i) log.Append("L" + std::to_string(i));
+    log.Clear();
+    for (int i = 0; i < 5000; ++i) log.Append("L" + std::to_string(i));
     ASSERT_EQ(log.Size(), 4096u);
-    EXPECT_EQ(log.Entries().front(), "L0");
-    EXPECT_EQ(log.Entries().back(), "L4095");
+    EXPECT_EQ(log.Entries().front(), "L904");
+    EXPECT_EQ(log.Entries().back(), "L4999") << "a long session still shows the current traffic";
 
     QueuedFileChooser chooser;
     const fs::path path = dir.File("log.txt");
     chooser.answers.push_back(path.string());
     EXPECT_TRUE(session->SaveMessages(chooser));
     std::string expected;
-    for (int i = 4095; i >= 0; --i) expected += "L" + std::to_string(i) + "\n";
+    for (int i = 4999; i >= 904; --i) expected += "L" + std::to_string(i) + "\n";
     EXPECT_EQ(ReadAll(path), expected);
-    EXPECT_EQ(log.Size(), 4096u) << "the full list takes no done notice";
+    EXPECT_EQ(log.Size(), 4096u);
+    EXPECT_EQ(log.Entries().back(), MessageLog::kSavedNotice) << "the notice is the newest";
+    EXPECT_EQ(log.Entries().front(), "L905");
     EXPECT_EQ(core->settings.ReadFolder(kSetCommandLogFilePath), dir.Path().string());
 
     log.Clear();

@@ -60,11 +60,14 @@ TEST_F(UserIdEditorTest, ARefusedWriteSaysSo) {
     EXPECT_EQ(sink.messages.back().icon, MsgIcon::Error);
 }
 
-TEST_F(UserIdEditorTest, ReadGivesTheCamerasText) {
-    Cam().Evaluate("UD=OWNER");
-    std::string text;
-    EXPECT_TRUE(Editor().Read(text));
-    EXPECT_EQ(text, "OWNER");
+TEST_F(UserIdEditorTest, ReadGivesTheCamerasTextAsSent) {
+    for (const char* id : {"OWNER", "NEW OWner", "Line3,Cam7", " a , b "}) {
+        ASSERT_EQ(Editor().Save(id), UserIdEditor::SaveResult::kSaved);
+        EXPECT_EQ(Cam().Text("UD"), id);
+        std::string text;
+        EXPECT_TRUE(Editor().Read(text));
+        EXPECT_EQ(text, id);
+    }
 }
 
 class CameraIdEditorTest : public DialogWorld {

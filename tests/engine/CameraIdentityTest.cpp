@@ -11,7 +11,7 @@ namespace {
 struct NameCase {
     const char* answered;  // what the camera's MD reply carries
     int model;
-    const char* modelName;  // as kept by the identity
+    const char* modelName;  // as kept by the identity: as the camera sent it
     int width;
     int height;
 };
@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"QR-240X-HSLK", 1, "QR-240X-HSLK", 1456, 1088},
                       NameCase{"QR-460X-HSLK", 2, "QR-460X-HSLK", 2064, 1544},
                       NameCase{"QRIR-240X-HSLK-1", 1, "QRIR-240X-HSLK-1", 1456, 1088},
-                      NameCase{"qr-240x-hslk", 1, "QR-240X-HSLK", 1456, 1088},
+                      // Identified on the normalised name, kept and shown as sent.
+                      NameCase{"qr-240x-hslk", 1, "qr-240x-hslk", 1456, 1088},
+                      NameCase{"Qr-880x- SLK", 0, "Qr-880x- SLK", 2464, 2056},
+                      NameCase{"xyz 1", 3, "xyz 1", 2064, 1544},
                       NameCase{"QR-240X-HSLK-2", 3, "QR-240X-HSLK-2", 2064, 1544},
                       NameCase{"XYZ", 3, "XYZ", 2064, 1544}));
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "command/CommandTable.h"
@@ -70,12 +71,14 @@ TEST_P(EngineLinkTest, QueryAnsweredReturnsValueLogsTrafficAndReportsOnline) {
     EXPECT_EQ(model, "QR-880X-SLK");
 }
 
-TEST_P(EngineLinkTest, SetTextSendsTextAndReplyTextComesBackNormalised) {
-    EXPECT_TRUE(w.command.SetText(kUD, "cam a", 2500));
-    EXPECT_EQ(w.Sent().back(), "UD=cam a");
-    std::string text;
-    EXPECT_TRUE(w.command.QueryStringValue(kUD, 2500, text));
-    EXPECT_EQ(text, "CAMA");  // the reply parser drops blanks and upper-cases
+TEST_P(EngineLinkTest, SetTextSendsTextAndReplyTextComesBackAsSent) {
+    for (const char* id : {"cam a", "NEW OWner", "Line3,Cam7"}) {
+        EXPECT_TRUE(w.command.SetText(kUD, id, 2500));
+        EXPECT_EQ(w.Sent().back(), std::string("UD=") + id);
+        std::string text;
+        EXPECT_TRUE(w.command.QueryStringValue(kUD, 2500, text));
+        EXPECT_EQ(text, id) << "case, blanks and the comma are the camera's";
+    }
 }
 
 TEST_P(EngineLinkTest, StaleLineNamingAnotherCommandIsRejectedWithStateUnchanged) {
@@ -235,6 +238,85 @@ TEST_F(EngineFaultTest, ReplyForAnotherCommandShowsItForTheQuery) {
     ExpectOneMessage(w.sink, "HB=3 for GA?", "Communication Error<1>");
     EXPECT_TRUE(w.strip.pictures.empty());
     EXPECT_TRUE(w.notifier.IsOnline());
+}
+
+TEST_F(EngineFaultTest, ANumberReplyWithoutADigitIsRefusedLikeAnotherCommandsReply) {
+    const struct {
+        const char* reply;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"GA=\x01\x02\x7f", false, 0}, {"GA=", false, 0},  {"GA=abc", false, 0},
+        {"GA=&H", false, 0},          {"GA=&H1F", true, 31}, {"GA=-7", true, -7},
+        {"GA=1,200", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        w.sink.Clear();
+        camera().SetFault(MakeFault(sim::FaultKind::kError, "GA", c.reply, 0, 1));
+        w.notifier.SetOnline();
+        int32_t value = -1;
+        EXPECT_EQ(w.command.QueryValue(CommandTable::kGA, 1000, value), c.ok);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(w.sink.messages.size(), c.ok ? 0u : 1u);
+        if (!c.ok) {
+            EXPECT_EQ(w.sink.messages[0].caption, "Communication Error<1>");
+            EXPECT_EQ(w.command.LastFailure(), std::string("answered ") + c.reply + " (no number)");
+        }
+    }
+}
+
+TEST_F(EngineFaultTest, QueryNumberTakesOnlyTheAskedMnemonicWithAWholeNumber) {
+    const struct {
+        const char* reply;
+        bool ok;
+        int32_t value;
+    } cases[] = {
+        {"LUTSR=132", true, 132},          {"LUTSR=0x10", true, 16},
+        {"lutsr = 7", true, 7},            {"ERR Unknown command", false, 0},
+        {"LUTSG=3", false, 0},             {"LUTSR=", false, 0},
+        {"LUTSR=12abc", false, 0},         {"LUTSR=1,2", false, 0},
+        {"LUTSR?", false, 0},              {"EVENT 1", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        camera().SetFault(MakeFault(sim::FaultKind::kError, "LUTSR", c.reply, 0, 1));
+        w.notifier.SetOnline();
+        w.strip.pictures.clear();
+        int32_t value = -1;
+        EXPECT_EQ(w.command.QueryNumber("LUTSR?\r\n", "LUTSR", 1000, true, value), c.ok);
+        EXPECT_EQ(value, c.value);
+        if (!c.ok) {
+            EXPECT_EQ(w.command.LastFailure(), std::string("answered ") + c.reply);
+            EXPECT_TRUE(w.strip.pictures.empty()) << "the camera did answer";
+        }
+    }
+    EXPECT_TRUE(w.sink.messages.empty()) << "no box: the caller reports it";
+}
+
+TEST_F(EngineFaultTest, TheTimeOutOverrideHoldsForEveryKindOfRequest) {
+    camera().SetFault(MakeFault(sim::FaultKind::kSilence, "*"));
+    w.command.SetTimeoutOverrideMs(200);
+    int32_t value = 0;
+    std::string text;
+    const std::function<bool()> requests[] = {
+        [&] { return w.command.QueryValue(CommandTable::kGA, 10000, value); },
+        [&] { return w.command.QueryStringValue(kUD, 10000, text); },
+        [&] { return w.command.QueryText("PE?\r\n", 10000, true, value); },
+        [&] { return w.command.QueryNumber("LUTSR?\r\n", "LUTSR", 10000, true, value); },
+        [&] { return w.command.SetValue(CommandTable::kGA, 5, 40000); },
+        [&] { return w.command.SetText(kUD, "X", 10000); },
+    };
+    for (const auto& request : requests) {
+        const auto start = Clock::now();
+        EXPECT_FALSE(request());
+        EXPECT_LT(MsSince(start), 1500);
+        EXPECT_EQ(w.command.LastFailure(), "no reply within 200 ms");
+    }
+    w.command.SetTimeoutOverrideMs(0);
+    const auto start = Clock::now();
+    EXPECT_FALSE(w.command.QueryValue(CommandTable::kGA, 600, value));
+    EXPECT_GE(MsSince(start), 550) << "without the override the caller's time-out holds";
 }
 
 TEST_F(EngineFaultTest, NoReplyReturnsAfterTheTimeOutOffline) {

@@ -55,12 +55,13 @@ TEST_F(CommunicationMessages, ListsEverySentAndReceivedLineBareInTrafficOrder) {
     EXPECT_GT(lines.indexOf(QStringLiteral("XYZ=1")), 0);
 }
 
-TEST_F(CommunicationMessages, TheListKeepsItsFirstEntriesUntilClearMakesRoom) {
-    for (int i = 0; i < D::kMaxMessages + 5; ++i) w.dialog->AppendMessage("L" + std::to_string(i));
+TEST_F(CommunicationMessages, TheListKeepsTheNewestEntriesAndClearEmptiesIt) {
+    w.Press(D::kClearId);
+    for (int i = 0; i < 5000; ++i) w.dialog->AppendMessage("L" + std::to_string(i));
     QStringList lines = w.dialog->Messages();
     ASSERT_EQ(lines.size(), D::kMaxMessages);
-    EXPECT_EQ(lines.front(), QStringLiteral("L0"));
-    EXPECT_EQ(lines.back(), QStringLiteral("L%1").arg(D::kMaxMessages - 1));
+    EXPECT_EQ(lines.front(), QStringLiteral("L%1").arg(5000 - D::kMaxMessages));
+    EXPECT_EQ(lines.back(), QStringLiteral("L4999"));
 
     w.Press(D::kClearId);
     EXPECT_TRUE(w.dialog->Messages().isEmpty());

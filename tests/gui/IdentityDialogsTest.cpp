@@ -58,7 +58,7 @@ TEST_F(IdentityDialogs, AboutShowsTheCamerasDataAndJoinsTheLists) {
     Cam().SetXmlVersion(7);
     Cam().SetFpgaVersion("9.8.7.6");
     Cam().Evaluate("DV=10.2.3.4");
-    Cam().Evaluate("UD=OWNER");
+    Cam().Evaluate("UD=New OWner,7");
     const size_t observers = world.core->notifier.ObserverCount();
     ASSERT_TRUE(ChooseAndAct<CAboutDialog>(CZadiZavuDlg::kCmdAbout, [&](CAboutDialog& about) {
         EXPECT_EQ(about.windowTitle(), "About This Control");
@@ -69,7 +69,7 @@ TEST_F(IdentityDialogs, AboutShowsTheCamerasDataAndJoinsTheLists) {
         EXPECT_EQ(about.Field(CAboutDialog::kModelNameId)->text(), "QR-880X-SLK");
         EXPECT_EQ(about.Field(CAboutDialog::kFpgaId)->text(), "9.8.7.6");
         EXPECT_EQ(about.Field(CAboutDialog::kXmlVersionId)->text(), "0.0.7");
-        EXPECT_EQ(about.Field(CAboutDialog::kUserIdId)->text(), "OWNER");
+        EXPECT_EQ(about.Field(CAboutDialog::kUserIdId)->text(), "New OWner,7");
         EXPECT_EQ(about.Field(2415)->text(), "10");
         EXPECT_EQ(about.Field(2418)->text(), "4");
         // User mode: the device version is shown but not editable, and not saved.
@@ -174,10 +174,15 @@ TEST_F(IdentityDialogs, CameraIdFillsTheBoxesAndSavesOnlyInControlModeOne) {
 
 TEST_F(IdentityDialogs, UserIdShowsTheCamerasTextOrThePlaceholder) {
     Start(1);
-    Cam().Evaluate("UD=OWNER");
+    // Shown as the camera sent it, so Save without an edit writes back the same text.
+    Cam().Evaluate("UD=Line3 own,Cam7");
+    ASSERT_TRUE(ChooseAndAct<CUserIdDialog>(CZadiZavuDlg::kCmdEditUserId, [&](CUserIdDialog& d) {
+        EXPECT_EQ(d.Edit()->text(), "Line3 own,Cam7");
+        d.Control<QPushButton>(CUserIdDialog::kSaveId)->click();
+    }));
+    EXPECT_EQ(Cam().Text("UD"), "Line3 own,Cam7");
     ASSERT_TRUE(ChooseAndAct<CUserIdDialog>(CZadiZavuDlg::kCmdEditUserId, [&](CUserIdDialog& d) {
         EXPECT_EQ(d.windowTitle(), "User Id");
-        EXPECT_EQ(d.Edit()->text(), "OWNER");
         d.Edit()->setText("NEW-OWNER");
         d.Control<QPushButton>(CUserIdDialog::kSaveId)->click();
     }));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,7 +139,56 @@ TEST_F(LutCliTest, SilentCameraFailsTheReadAndPrintsNothing) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty());
     EXPECT_FALSE(fs::exists(Path("out.txt")));
-    EXPECT_NE(run.err.find("no answer to LUTSG? after 0 of 32"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("LUTSG? entry 0 of 32: no reply within 200 ms; nothing written"),
+              std::string::npos)
+        << run.err;
+}
+
+sim::Fault Fault(sim::FaultKind kind, const std::string& mnemonic, const std::string& text,
+                 int count) {
+    sim::Fault f;
+    f.kind = kind;
+    f.mnemonic = mnemonic;
+    f.text = text;
+    f.count = count;
+    return f;
+}
+
+TEST_F(LutCliTest, AnythingButTheChannelsNumberFailsTheReadAndKeepsTheOldFile) {
+    WriteFile("f.txt", Lines(Table()));
+    ASSERT_EQ(Shared("lut write R '" + Path("f.txt") + "'").status, 0);
+    const struct {
+        const char* name;
+        sim::Fault fault;
+        const char* reported;
+    } cases[] = {
+        {"error texts", Fault(sim::FaultKind::kError, "LUTSR", "ERR Unknown command", -1),
+         "LUTSR? entry 0 of 32: answered ERR Unknown command; nothing written"},
+        {"another channel's reply", Fault(sim::FaultKind::kError, "LUTSR", "LUTSG=3", -1),
+         "LUTSR? entry 0 of 32: answered LUTSG=3; nothing written"},
+        {"a line nobody asked for before each reply",
+         Fault(sim::FaultKind::kPreface, "LUTSR", "TMP0=1200", -1),
+         "LUTSR? entry 0 of 32: answered TMP0=1200; nothing written"},
+        {"the channel's reply with no number",
+         Fault(sim::FaultKind::kError, "LUTSR", "LUTSR=abc", -1),
+         "LUTSR? entry 0 of 32: answered LUTSR=abc; nothing written"},
+        {"garbage", Fault(sim::FaultKind::kGarbage, "LUTSR", "", -1),
+         "LUTSR? entry 0 of 32: answered "},
+    };
+    const std::string old = "kept\n";
+    for (const auto& c : cases) {
+        WriteFile("out.txt", old);
+        camera.Camera().ClearFaults();
+        camera.Camera().SetFault(c.fault);
+        const CliRun run = Shared("--timeout 1000 lut read R '" + Path("out.txt") + "'");
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_TRUE(run.out.empty()) << c.name;
+        EXPECT_NE(run.err.find(c.reported), std::string::npos) << c.name << ": " << run.err;
+        std::ifstream in(Path("out.txt"));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old) << c.name;
+    }
+    camera.Camera().ClearFaults();
+    EXPECT_EQ(Shared("lut read R").status, 0);
 }
 
 }  // namespace

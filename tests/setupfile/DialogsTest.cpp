@@ -150,6 +150,21 @@ TEST_F(DialogsTest, OpenLoadsTheChosenFileAndKeepsItsFolder) {
     EXPECT_EQ(StoredFolder(), chosenFolder);
 }
 
+TEST_F(DialogsTest, OpenNamesTheLinesWhoseValuesItRefusedInOneBox) {
+    Start();
+    const std::string path = chosenFolder + "/odd.cam";
+    WriteBytes(path, "PE=1OO\r\nTI=6\r\nFGA=99999999999\r\n");
+    chooser.answers = {{path}};
+    EXPECT_TRUE(dialogs->OpenCameraFile());
+    EXPECT_EQ(Sent(), Lines{"TI=6"});
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "These lines were not sent:\nline 1: PE=1OO: not a whole number\n"
+              "line 3: FGA=99999999999: out of range");
+    EXPECT_EQ(sink.messages[0].caption, "Load Error");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+}
+
 TEST_F(DialogsTest, AChosenFileThatCannotBeReadIsReportedAndItsFolderStillKept) {
     Start();
     const std::string path = chosenFolder + "/gone.cam";

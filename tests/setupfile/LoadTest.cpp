@@ -51,6 +51,31 @@ TEST_F(LoadTest, EachKindOfLineSendsWhatItShould) {
     }
 }
 
+TEST_F(LoadTest, TheSummaryCountsSetupLinesWritesAndRefusals) {
+    Start(0);
+    sim::Fault refuse;
+    refuse.kind = sim::FaultKind::kError;
+    refuse.mnemonic = "TA";
+    refuse.text = "ERR Bad parameter";
+    port->Camera().SetFault(refuse);
+    ASSERT_TRUE(Load({"TI=3", "TA=2", "LUTR=1,2", "PE=1e3", "XYZ=1", "TI?", "DV=1.0"}));
+    const CameraSetupFile::LoadSummary& s = File().LastLoad();
+    EXPECT_EQ(s.lines, 7);
+    EXPECT_EQ(s.setupLines, 5);
+    EXPECT_EQ(s.sent, 4);
+    EXPECT_EQ(s.accepted, 3);
+    EXPECT_EQ(s.failedWrites, 1);
+    EXPECT_EQ(s.refusedLines, 1);
+    EXPECT_EQ(s.applied, 2) << "table rows, whatever the camera said";
+    ASSERT_EQ(s.failures.size(), 2u);
+    EXPECT_EQ(s.failures[0].lineNumber, 2);
+    EXPECT_FALSE(s.failures[0].refused);
+    EXPECT_EQ(s.failures[1].lineNumber, 4);
+    EXPECT_EQ(s.failures[1].reason, "not a whole number");
+    EXPECT_TRUE(s.failures[1].refused);
+    EXPECT_EQ(CameraSetupFile::CountSetupLines({"", "XYZ=1", "TI?", "hello", "TI=", "LUTR=1"}), 2);
+}
+
 TEST_F(LoadTest, ARowWithoutTableEntryWarnsAndSendsNothing) {
     Start(0);
     ASSERT_TRUE(Load({"VN=1.00", "TI=2"}));
