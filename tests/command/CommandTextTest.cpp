@@ -342,10 +342,14 @@ TEST(IntegerReading, WholeNumbersOnly) {
     for (const auto& c : cases) {
         int32_t value = -99;
         EXPECT_EQ(ReadWholeDecimal(c.text, value), c.decimal) << c.text;
-        if (c.decimal && c.text[0] != '0') EXPECT_EQ(value, c.value) << c.text;
+        if (c.decimal && c.text[0] != '0') {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
         value = -99;
         EXPECT_EQ(ReadWholeAutoBase(c.text, value), c.autoBase) << c.text;
-        if (c.autoBase && c.text[0] != '0') EXPECT_EQ(value, c.value) << c.text;
+        if (c.autoBase && c.text[0] != '0') {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     int32_t value = 0;
     ASSERT_TRUE(ReadWholeDecimal("010", value));
@@ -357,10 +361,12 @@ TEST(IntegerReading, WholeNumbersOnly) {
 }
 
 TEST(IntegerReading, ANumberReplyHoldsADigit) {
-    for (const char* yes : {"0", "-1", "12abc", "&H1F", "&Hff", "x9"})
+    for (const char* yes : {"0", "-1", "12abc", "&H1F", "&Hff", "x9"}) {
         EXPECT_TRUE(HoldsDigit(yes)) << yes;
-    for (const char* no : {"", "-", "abc", "&H", "&HZ", "\x01\x02", "=,"})
+    }
+    for (const char* no : {"", "-", "abc", "&H", "&HZ", "\x01\x02", "=,"}) {
         EXPECT_FALSE(HoldsDigit(no)) << no;
+    }
 }
 
 TEST(IntegerReading, AmpersandHex) {

@@ -136,7 +136,7 @@ TEST_F(CliTimeoutTest, EverySilentRequestEndsWithinTheTimeOut) {
     std::string table;
     for (int i = 0; i < 32; ++i) table += "100\n";
     const std::string lut = WriteFile("lut.txt", table);
-    const std::string cam = WriteFile("one.cam", "GA=5\r\n");
+    const std::string cam = WriteFile("one.cam", "TA=2\r\n");
     const std::string out = dir.File("out.cam").string();
     constexpr int kTimeoutMs = 200;
     // Each verb meets one silent request; without --timeout it would wait 1000 to 10000 ms.
@@ -156,7 +156,7 @@ TEST_F(CliTimeoutTest, EverySilentRequestEndsWithinTheTimeOut) {
         {"LD", {"load-settings", "--area", "1"}},
         {"MD", {"save", out}},
         {"MD", {"read-all"}},
-        {"GA", {"load", cam}},
+        {"TA", {"load", cam}},
         {"LUTSG", {"lut", "read", "G"}},
         {"LUTSG", {"lut", "write", "G", lut}},
         // A page's write: the pages report a failed write in their own way.

@@ -98,7 +98,8 @@ TEST_F(CliResilienceTest, LoadReportsExactlyTheRefusedLineByNumber) {
     const std::string file = WriteFile("five.cam", "TI=3\r\nFGA=120\r\nPE=0\r\nBL=-20\r\nTA=1\r\n");
     const CliResult r = Run({"--port", sim.Link(), "load", file});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, "applied 5 of 5 lines from " + file + "\n");
+    // Applied counts what the camera accepted: the refused BL line was sent, not applied.
+    EXPECT_EQ(r.out, "applied 4 of 5 lines from " + file + " (5 sent)\n");
     EXPECT_TRUE(Contains(r.err, "zadizavu-cli: line 4: BL=-20: refused: ERR Busy\n")) << r.err;
     EXPECT_TRUE(Contains(r.err, "1 write failed")) << r.err;
     for (const char* other : {"line 1:", "line 2:", "line 3:", "line 5:"}) {

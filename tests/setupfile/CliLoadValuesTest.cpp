@@ -30,7 +30,7 @@ protected:
                       camera.DevicePath() + " load " + path);
     }
     // The assignments the camera received (the model query left out).
-    Lines Sets() const {
+    Lines Sets() {
         Lines sets;
         for (const std::string& line : camera.Camera().ReceivedLines()) {
             if (line.find('=') != std::string::npos) sets.push_back(line);
@@ -55,7 +55,7 @@ TEST_F(CliLoadValues, ValuesThatAreNoWholeNumberAreNamedAndNeverSent) {
                                    "PER=1e3\r\n"              // 6
                                    "FGA=99999999999999\r\n"   // 7
                                    "PE=\r\n"                  // 8
-                                   "GA=5\r\n"                 // 9
+                                   "TA=2\r\n"                 // 9
                                    "LUTR=a,1\r\n"             // 10
                                    "LUTR=0x10,255\r\n"        // 11
                                    "TI=-2147483648\r\n");     // 12
@@ -73,14 +73,14 @@ TEST_F(CliLoadValues, ValuesThatAreNoWholeNumberAreNamedAndNeverSent) {
     };
     for (const auto& r : refused) EXPECT_TRUE(Contains(run.err, r.line)) << r.line << "\n" << run.err;
     EXPECT_TRUE(Contains(run.err, "9 lines refused, nothing sent for them")) << run.err;
-    EXPECT_EQ(Sets(), (Lines{"GA=5", "LUTR=16,255", "TI=-2147483648"}));
+    EXPECT_EQ(Sets(), (Lines{"TA=2", "LUTR=16,255", "TI=-2147483648"}));
     EXPECT_EQ(run.out, Lines{"applied 3 of 12 lines from " + path});
 }
 
 TEST_F(CliLoadValues, TheSummaryCountsLutLinesAndFailedWrites) {
     sim::Fault busy;
     busy.kind = sim::FaultKind::kError;
-    busy.mnemonic = "GA";
+    busy.mnemonic = "TA";
     busy.text = "ERR Busy";
     camera.Camera().SetFault(busy);
     sim::Fault silent;
@@ -88,7 +88,7 @@ TEST_F(CliLoadValues, TheSummaryCountsLutLinesAndFailedWrites) {
     silent.mnemonic = "LUTB";
     camera.Camera().SetFault(silent);
     const std::string path = Write("s.cam",
-                                   "LUTR=1,100\r\nLUTG=1,200\r\nLUTB=1,300\r\nGA=5\r\n"
+                                   "LUTR=1,100\r\nLUTG=1,200\r\nLUTB=1,300\r\nTA=5\r\n"
                                    "TI=3\r\nMD00=QR-240X-HSLK\r\n");
     const CliRun run =
         RunCli("--timeout 300 --settings " + dir.File("s.conf").string() + " --port " +
@@ -96,7 +96,7 @@ TEST_F(CliLoadValues, TheSummaryCountsLutLinesAndFailedWrites) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, Lines{"applied 4 of 6 lines from " + path + " (6 sent)"});
     EXPECT_TRUE(Contains(run.err, "line 3: LUTB=1,300: no reply within 300 ms")) << run.err;
-    EXPECT_TRUE(Contains(run.err, "line 4: GA=5: refused: ERR Busy")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "line 4: TA=5: refused: ERR Busy")) << run.err;
     EXPECT_TRUE(Contains(run.err, "2 writes failed")) << run.err;
 }
 
