@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/TerminalProgress.h"
@@ -43,6 +45,9 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         }
     }
     if (path.empty()) return ctx.Usage("load needs a file, e.g. 'load camera.cam' or 'load -'");
+    if (path == "-" && ctx.Fleet()) {
+        return ctx.Usage("load - reads standard input once; with several cameras give a file");
+    }
 
     // The file first, read once: a pipe cannot be read again, and a file that cannot be loaded
     // should not cost a camera round trip.
@@ -114,10 +119,27 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
     }
     {
         // Applied: what the camera accepted, LUT, model and version lines included.
-        ctx.Out() << "applied " << summary.accepted << " of " << summary.lines << " lines from "
-                  << name;
-        if (summary.sent != summary.accepted) ctx.Out() << " (" << summary.sent << " sent)";
-        ctx.Out() << '\n';
+        nlohmann::json* doc = ctx.Json() ? &ctx.Doc() : nullptr;
+        if (doc) {
+            (*doc)["file"] = name;
+            (*doc)["lines"] = summary.lines;
+            (*doc)["applied"] = summary.accepted;
+            (*doc)["sent"] = summary.sent;
+            (*doc)["failedWrites"] = summary.failedWrites;
+            (*doc)["refusedLines"] = summary.refusedLines;
+            nlohmann::json& failures = (*doc)["failures"] = nlohmann::json::array();
+            for (const CameraSetupFile::FailedLine& failed : summary.failures) {
+                failures.push_back({{"line", failed.lineNumber},
+                                    {"text", failed.text},
+                                    {"reason", failed.reason},
+                                    {"refused", failed.refused}});
+            }
+        } else {
+            ctx.Out() << "applied " << summary.accepted << " of " << summary.lines
+                      << " lines from " << name;
+            if (summary.sent != summary.accepted) ctx.Out() << " (" << summary.sent << " sent)";
+            ctx.Out() << '\n';
+        }
         for (const CameraSetupFile::FailedLine& failed : summary.failures) {
             ctx.Error("line " + std::to_string(failed.lineNumber) + ": " + failed.text + ": " +
                       failed.reason);
@@ -136,19 +158,36 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         }
         if (verify) {
             int differing = 0;
+            nlohmann::json notStuck = nlohmann::json::array();
             const int timeoutMs = ctx.TimeoutMs(kReadTimeoutMs);
             for (const AppliedRow& row : applied) {
                 const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
                 int32_t value = 0;
                 if (!core.command.QueryValue(row.cmdId, timeoutMs, value)) {
                     if (core.command.LineDown()) break;
-                    ctx.Out() << mnemonic << ": wrote " << row.value << ", camera did not answer\n";
+                    if (doc) {
+                        notStuck.push_back(
+                            {{"mnemonic", mnemonic}, {"wrote", row.value}, {"camera", nullptr}});
+                    } else {
+                        ctx.Out() << mnemonic << ": wrote " << row.value
+                                  << ", camera did not answer\n";
+                    }
                     ++differing;
                 } else if (value != row.value) {
-                    ctx.Out() << mnemonic << ": wrote " << row.value << ", camera has " << value
-                              << '\n';
+                    if (doc) {
+                        notStuck.push_back(
+                            {{"mnemonic", mnemonic}, {"wrote", row.value}, {"camera", value}});
+                    } else {
+                        ctx.Out() << mnemonic << ": wrote " << row.value << ", camera has "
+                                  << value << '\n';
+                    }
                     ++differing;
                 }
+            }
+            if (doc) {
+                (*doc)["verify"] = {{"checked", applied.size()},
+                                    {"verified", !core.command.LineDown() && differing == 0},
+                                    {"differences", notStuck}};
             }
             if (core.command.LineDown()) {
                 ctx.LineDownError();
@@ -183,7 +222,11 @@ const VerbRegistrar kLoad(
      "'MNEMONIC: wrote X, camera has Y'. --timeout replaces the time-out of every request\n"
      "(model query, writes, read-back). Exit status 1 when the model query goes unanswered,\n"
      "the file cannot be read or holds no set-up line, a line is refused, a write fails, the\n"
-     "line to the camera goes down or --verify finds a difference.\n",
+     "line to the camera goes down or --verify finds a difference. With --json:\n"
+     "{\"file\", \"lines\", \"applied\", \"sent\", \"failedWrites\", \"refusedLines\",\n"
+     "\"failures\": [{\"line\", \"text\", \"reason\", \"refused\"}], and with --verify \"verify\":\n"
+     "{\"checked\", \"verified\", \"differences\": [{\"mnemonic\", \"wrote\", \"camera\" (null\n"
+     "when unanswered)}]}}.\n",
      RunLoad, 81});
 
 }  // namespace
