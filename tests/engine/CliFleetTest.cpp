@@ -180,7 +180,7 @@ TEST_F(CliFleet, ASilentCameraFailsItsRowAndTheOthersCarryOn) {
             EXPECT_EQ(row[1], "-");
             EXPECT_EQ(row[3], "failed");
             EXPECT_TRUE(LinesOf(r.out, Port(i)).empty()) << r.out;
-            EXPECT_TRUE(Has(r.err, Port(i) + ": zadizavu-cli: no answer to MD?")) << r.err;
+            EXPECT_TRUE(Has(r.err, Port(i) + ": zadizavu-cli: MD?: no reply within")) << r.err;
         } else {
             EXPECT_EQ(row[3], "ok") << r.err;
             EXPECT_EQ(LinesOf(r.out, Port(i)).size(), 1u) << r.out;

@@ -195,6 +195,17 @@ struct SpecCase {
     const char* formatted;  // FormatFault of the result
 };
 
+TEST_F(SimPortTest, PrefaceSendsItsLineBeforeTheReply) {
+    Fault preface = Make(FaultKind::kPreface, "GA");
+    preface.text = "EVENT 1";
+    preface.count = 1;
+    Cam().SetFault(preface);
+    ASSERT_TRUE(client_.WriteLine("GA=9"));
+    EXPECT_EQ(client_.ReadLine(2000), "EVENT 1");
+    EXPECT_EQ(client_.ReadLine(2000), "COMPLETE");
+    EXPECT_EQ(Ask("GA?"), "GA=9");  // the count ran out
+}
+
 TEST(SimFaultSpec, ParsesTheTextForm) {
     const SpecCase cases[] = {
         {"silence:GA", true, "silence:GA"},
@@ -206,6 +217,8 @@ TEST(SimFaultSpec, ParsesTheTextForm) {
         {"garbage:*", true, "garbage:*"},
         {"overflow:GA", true, "overflow:GA"},
         {"late:SQW", true, "late:SQW"},
+        {"PREFACE:ga:TMP0=1", true, "preface:GA:TMP0=1"},
+        {"preface:GA", false, ""},
         {"disconnect:20", true, "disconnect:20"},
         {"disconnect:0", false, ""},
         {"disconnect:x", false, ""},

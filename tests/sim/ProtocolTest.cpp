@@ -39,7 +39,7 @@ const ProtocolCase kCases[] = {
     {"NoRowDefaultsToZero", 0, {}, "GA?", "GA=0"},
     {"DuplicateMnemonic", 0, {"ATCS?"}, "SQLUT?", "SQLUT=0"},
     // Text commands.
-    {"TextUpperCasedWithoutBlanks", 0, {"UD=cam a"}, "UD?", "UD=CAMA"},
+    {"TextKeptAsSent", 0, {"UD=cam a,B"}, "UD?", "UD=cam a,B"},
     {"UserIdSixteen", 0, {"UD=ABCDEFGHIJKLMNOP"}, "UD?", "UD=ABCDEFGHIJKLMNOP"},
     {"UserIdSeventeen", 0, {}, "UD=ABCDEFGHIJKLMNOPQ", "ERR Bad parameter"},
     {"DeviceVersion", 0, {"DV=1.2.3.4"}, "DV?", "DV=1.2.3.4"},
@@ -47,7 +47,7 @@ const ProtocolCase kCases[] = {
     {"FpgaVersion", 0, {}, "FPVN?", "FPVN=1.2.0.7"},
     {"FirmwareReadOnly", 0, {}, "VN=1", "ERR Read only"},
     {"ModelReadOnly", 0, {}, "MD=X", "ERR Read only"},
-    {"ModelNameByMd00", 0, {"MD00=qrir-240x-hslk-1"}, "MD?", "MD=QRIR-240X-HSLK-1"},
+    {"ModelNameByMd00", 0, {"MD00=qrir-240x-hslk-1"}, "MD?", "MD=qrir-240x-hslk-1"},
     {"Md00Query", 2, {}, "MD00?", "MD00=QR-460X-HSLK"},
     // LUT entries.
     {"LutDefault", 0, {}, "LUTG?5", "LUTG=80"},

@@ -222,7 +222,7 @@ TEST_F(SimPortTest, CameraIdNeedsTheUnlockNumberForEachWrite) {
     EXPECT_EQ(Ask("ID=NEWID"), "ERR Locked");
     EXPECT_EQ(Ask("ULCK=1515870810"), "COMPLETE");
     EXPECT_EQ(Ask("ID=newid"), "COMPLETE");
-    EXPECT_EQ(Ask("ID?"), "ID=NEWID");
+    EXPECT_EQ(Ask("ID?"), "ID=newid");
     EXPECT_EQ(Ask("ID=AGAIN"), "ERR Locked");
     EXPECT_EQ(Ask("ULCK=1515870810"), "COMPLETE");
     EXPECT_EQ(Ask("ID=ELEVENCHARS"), "ERR Bad parameter");
