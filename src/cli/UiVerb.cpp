@@ -6,11 +6,14 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "binding/UserActions.h"
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
 #include "pages/PageSession.h"
+#include "resources/ControlClassName.h"
 #include "resources/Inventory.h"
 
 namespace zz::cli {
@@ -77,6 +80,42 @@ std::string WrongKind(const ControlModel& inventory, const UiAction& action) {
         }
         default: return {};
     }
+}
+
+// What 'show' prints, as typed JSON fields.
+nlohmann::json ShowJson(const UserActions& user, const ControlModel& model, int ctrlId) {
+    nlohmann::json out = {{"id", ctrlId}};
+    const ControlState* control = model.Find(ctrlId);
+    if (control == nullptr) {
+        out["class"] = "none";
+        return out;
+    }
+    out["class"] = ControlClassName(control->cls);
+    switch (control->cls) {
+        case ControlClass::Spinner:
+            out["position"] = control->position;
+            out["rangeMin"] = control->rangeMin;
+            out["rangeMax"] = control->rangeMax;
+            break;
+        case ControlClass::List:
+        case ControlClass::ListBox: {
+            const int index = control->selection;
+            const bool valid = index >= 0 && index < static_cast<int>(control->entries.size());
+            out["selection"] = valid ? nlohmann::json(control->entries[index].text) : nullptr;
+            out["index"] = index;
+            nlohmann::json entries = nlohmann::json::array();
+            for (const ListEntry& each : control->entries) entries.push_back(each.text);
+            out["entries"] = entries;
+            break;
+        }
+        case ControlClass::CheckBox:
+        case ControlClass::Radio: out["checked"] = control->checked; break;
+        default: out["text"] = control->text; break;
+    }
+    out["enabled"] = control->enabled;
+    out["visible"] = user.Visible(ctrlId);
+    out["page"] = UserActions::PageCaption(model, ctrlId);
+    return out;
 }
 
 // Reads every action and checks its word, control and values; a usage error (reported) gives
@@ -190,7 +229,13 @@ int RunUi(CliContext& ctx, const std::vector<std::string>& args) {
             case ActionKind::Choose: done = user.Choose(action.ctrlId, action.text, error); break;
             case ActionKind::Click: done = user.Click(action.ctrlId, error); break;
             case ActionKind::Spin: done = user.Spin(action.ctrlId, action.number, error); break;
-            case ActionKind::Show: ctx.Out() << user.Describe(action.ctrlId) << '\n'; break;
+            case ActionKind::Show:
+                if (ctx.Json()) {
+                    ctx.Doc()["shown"].push_back(ShowJson(user, session.model, action.ctrlId));
+                } else {
+                    ctx.Out() << user.Describe(action.ctrlId) << '\n';
+                }
+                break;
             case ActionKind::Reload:
                 // As the communication dialog's reconnect runs it.
                 session.reloader.ReloadAll();
@@ -248,7 +293,10 @@ const VerbRegistrar kUi(
      "Exit status: 2 for a usage error (nothing sent) or a refused action (disabled, hidden,\n"
      "not shown, no such entry: the actions before it have run, the ones after it do not; the\n"
      "message names the action by its position); otherwise 1 when any request went unanswered\n"
-     "or was refused by the camera, or any failure box (warning or stop) was shown; else 0.\n",
+     "or was refused by the camera, or any failure box (warning or stop) was shown; else 0.\n"
+     "With --json the shown controls go into {\"shown\": [{\"id\", \"class\", \"text\" |\n"
+     "\"position\", \"rangeMin\", \"rangeMax\" | \"selection\", \"index\", \"entries\" |\n"
+     "\"checked\", \"enabled\", \"visible\", \"page\"}]}.\n",
      RunUi, 85});
 
 }  // namespace
