@@ -288,7 +288,8 @@ const VerbRegistrar kIdentify({"identify", "identify", "print the camera model a
                                "  'model N' with N 0..2, or 3 for an unsupported model\n"
                                "  the sensor size as 'WIDTH x HEIGHT', e.g. 1456 x 1088\n"
                                "An unsupported model is reported on standard error; the exit\n"
-                               "status is still 0 because the camera answered.\n",
+                               "status is still 0 because the camera answered. With --json:\n"
+                               "{\"modelName\", \"model\", \"sensorWidth\", \"sensorHeight\"}.\n",
                                RunIdentify, 20});
 
 const VerbRegistrar kGet({"get", "get MNEMONIC...", "read values from the camera",
@@ -298,7 +299,8 @@ const VerbRegistrar kGet({"get", "get MNEMONIC...", "read values from the camera
                           "camera sent it (letter case, blanks and commas kept).\n"
                           "Time-out 2500 ms per query unless --timeout. Stops at the first\n"
                           "query without a valid answer (exit status 1): a reply for another\n"
-                          "command, an error text, or a number command's reply without a digit.\n",
+                          "command, an error text, or a number command's reply without a digit.\n"
+                          "With --json: {\"values\": {MNEMONIC: number or text}}.\n",
                           RunGet, 30});
 
 const VerbRegistrar kSet({"set", "set MNEMONIC=VALUE...", "write values to the camera",

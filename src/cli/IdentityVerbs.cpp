@@ -77,7 +77,9 @@ const VerbRegistrar kInfo(
      "VN goes unanswered nothing else is asked. Texts are printed as the camera sent them.\n"
      "Exit status 1 when any field went without a valid answer: each is named on standard\n"
      "error with what came back ('ID?: answered ERR Unknown command') or 'no reply within N\n"
-     "ms'.\n",
+     "ms'. With --json: {\"firmwareVersion\", \"modelName\", \"cameraId\", \"fpgaVersion\",\n"
+     "\"userId\", \"deviceVersion\", \"xmlVersion\", \"unanswered\": [MNEMONIC], \"failures\":\n"
+     "[what came back for each]}.\n",
      RunInfo, 25});
 
 const VerbRegistrar kUserId(

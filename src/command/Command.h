@@ -78,6 +78,9 @@ public:
     // ERR Bad parameter", "answered HB=3" (to GA?), "answered GA=x (no number)", "the line to
     // the camera is down". Callers name the request themselves.
     const std::string& LastFailure() const { return lastFailure_; }
+    // Requests that failed since construction (unanswered, refused, or the line down): a caller
+    // compares it before and after a step to learn whether any request of the step failed.
+    uint64_t FailureCount() const { return failures_; }
 
     // One time-out for every request instead of the callers' own (the command-line tool's
     // --timeout); 0 gives each request its caller's time-out again.
@@ -119,6 +122,7 @@ private:
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
     int timeoutOverrideMs_ = 0;
+    uint64_t failures_ = 0;
 };
 
 }  // namespace zz
