@@ -101,7 +101,10 @@ struct Transfer {
     LutTransfer transfer;
 };
 
-int Read(CliContext& ctx, int channel, const std::string& path) {
+int Read(CliContext& ctx, int channel, std::string path) {
+    if (!path.empty() && path != "-") {
+        if (int rc = ctx.TakeOutputFile(path); rc != kExitOk) return rc;
+    }
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     LutEditor editor(channel);
     editor.Initialise();
@@ -208,7 +211,7 @@ const VerbRegistrar kLut(
      "camera that stops answering, or answers anything else (an error text, another channel's\n"
      "reply, a line nobody asked for), ends the read: the entry and what came are named on\n"
      "standard error, exit status 1, and nothing is printed or written (an existing FILE is\n"
-     "kept).\n"
+     "kept). FILE may hold {port} and {id}, as save's FILE does.\n"
      "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
      "are skipped); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
      "write stops at the first set the camera does not complete (exit status 1). A file\n"
