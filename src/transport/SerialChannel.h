@@ -1,6 +1,8 @@
 #pragma once
 // The process's one way to the camera: COM port or one of the three Camera Link serial library
-// generations, chosen by the communication mode. Owns the concrete channels; at most one is open.
+// generations, chosen by the communication mode. Owns one PortChannel per mode and talks to the
+// current one through that interface only; at most one is open.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,7 +15,9 @@
 namespace zz {
 
 enum CommMode : int32_t { kModeCom = 0, kModeCl2000 = 1, kModeCl2001 = 2, kModeCl11 = 3 };
+constexpr int kModeCount = 4;
 
+class PortChannel;
 class ComPortChannel;
 class ClSerial2000Channel;
 class ClSerial2001Channel;
@@ -50,8 +54,8 @@ public:
     // every mode-0 open uses this device whatever COM index is chosen, and messages name the
     // path; the remembered COM index is left alone, so the user's stored choice survives.
     // "" switches it off.
-    void SetDeviceOverride(std::string devicePath) { deviceOverride_ = std::move(devicePath); }
-    const std::string& DeviceOverride() const { return deviceOverride_; }
+    void SetDeviceOverride(std::string devicePath);
+    const std::string& DeviceOverride() const;
     // Mode 0 on the given device: SetDeviceOverride(devicePath), then Open(0, baudRate, the
     // remembered COM index). Note that the mode becomes 0, which is what the settings receive.
     bool OpenPath(const std::string& devicePath, int baudRate);
@@ -89,12 +93,9 @@ public:
     ClSerial11Channel& Cl11() { return *cl11_; }
 
 private:
-    // The Camera Link channel of a mode, or nullptr for mode 0 and invalid modes.
-    ClSerialChannel* ClFor(int mode);
-    // The Camera Link folder and file names come from the settings at every use.
-    void RefreshLibraryLocations();
-    // One attempt to take a byte from the current channel; 1 or 0.
-    int ReadOne(char* byte);
+    // The channel of a mode, or nullptr for a mode this build does not know.
+    PortChannel* ChannelFor(int mode) const;
+    PortChannel* Current() const { return ChannelFor(mode_); }
     // Sleeps until the deadline: nothing can arrive, but callers pace their loops on the wait.
     static void SleepMs(int64_t ms);
 
@@ -103,15 +104,13 @@ private:
     TrafficLog* log_ = nullptr;
     int mode_ = 0;
     int baudRate_ = 9600;
-    int comPortIndex_ = 0;
-    int cl2000Index_ = 0;
-    int cl2001Index_ = 0;
-    int cl11Index_ = 0;
+    // The remembered port choice of each mode.
+    std::array<int, kModeCount> portIndex_{};
     std::unique_ptr<ComPortChannel> com_;
     std::unique_ptr<ClSerial2000Channel> cl2000_;
     std::unique_ptr<ClSerial2001Channel> cl2001_;
     std::unique_ptr<ClSerial11Channel> cl11_;
-    std::string deviceOverride_;
+    std::array<PortChannel*, kModeCount> channels_{};
 };
 
 }  // namespace zz
