@@ -17,11 +17,14 @@ namespace {
 
 constexpr const char* kOptionsHelp =
     "Options (before or after the verb; '--' ends them):\n"
-    "  --port COMn|PATH    port to use: COM1..COM32 (see 'ports'), or a device path such\n"
-    "                      as /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports'\n"
-    "  --mode MODE         com, cl2000, cl2001 or cl11 (Camera Link serial libraries)\n"
+    "  --port PORT         COM1..COM32 (see 'ports') or a device path such as\n"
+    "                      /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports';\n"
+    "                      rfc2217://HOST:PORT or tcp://HOST:PORT for a serial device\n"
+    "                      server or ser2net (IPv6 in brackets: rfc2217://[::1]:2000)\n"
+    "  --mode MODE         com, cl2000, cl2001, cl11 (Camera Link serial libraries) or net\n"
     "  --index N           port by its index in the mode's list (0 = first line of 'ports')\n"
-    "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s\n"
+    "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s; rfc2217:// sets it\n"
+    "                      on the far port, tcp:// keeps the server's rate\n"
     "  --timeout MS        time-out of every request the verb makes, model query and\n"
     "                      read-back included, in milliseconds (default: per request,\n"
     "                      see the verb's help)\n"

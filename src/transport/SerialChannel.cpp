@@ -7,6 +7,7 @@
 #include "transport/ClSerial2000Channel.h"
 #include "transport/ClSerial2001Channel.h"
 #include "transport/ComPortChannel.h"
+#include "transport/NetworkPortChannel.h"
 
 namespace zz {
 
@@ -30,9 +31,11 @@ std::string WithoutLineEnd(const std::string& text) {
 
 namespace {
 
-// The setting that remembers each mode's port choice, in the order they are written back.
+// The setting that remembers each mode's port choice, in the order they are written back; the
+// network mode has one port, its address, kept under a name of its own.
+constexpr int kNoSetting = -1;
 constexpr int kPortIndexSetting[kModeCount] = {kSetComPortNo, kSetCl2000Index, kSetCl2001Index,
-                                               kSetCl11Index};
+                                               kSetCl11Index, kNoSetting};
 
 }  // namespace
 
@@ -48,15 +51,27 @@ SerialChannel::SerialChannel(SettingsStore& store, MessageSink& sink)
                                                     store.CameraLink2001Library())),
       cl11_(std::make_unique<ClSerial11Channel>(sink, store.CameraLinkFolder(),
                                                 store.CameraLink11Library())),
-      channels_{com_.get(), cl2000_.get(), cl2001_.get(), cl11_.get()} {
-    for (int m = 0; m < kModeCount; ++m) portIndex_[m] = store.ReadNumberOr(kPortIndexSetting[m], 0);
+      network_(std::make_unique<NetworkPortChannel>(sink)),
+      channels_{com_.get(), cl2000_.get(), cl2001_.get(), cl11_.get(), network_.get()} {
+    for (int m = 0; m < kModeCount; ++m) {
+        if (kPortIndexSetting[m] != kNoSetting) {
+            portIndex_[m] = store.ReadNumberOr(kPortIndexSetting[m], 0);
+        }
+    }
+    network_->SetAddress(store.ReadExtra(SettingsStore::kNetworkPortName, ""));
 }
 
 SerialChannel::~SerialChannel() {
     Close();
     store_.WriteNumber(kSetCommMode, mode_);
     store_.WriteNumber(kSetBaudrate, baudRate_);
-    for (int m = 0; m < kModeCount; ++m) store_.WriteNumber(kPortIndexSetting[m], portIndex_[m]);
+    for (int m = 0; m < kModeCount; ++m) {
+        if (kPortIndexSetting[m] != kNoSetting) store_.WriteNumber(kPortIndexSetting[m], portIndex_[m]);
+    }
+    // Only a file that has used the network mode gets the key.
+    if (!network_->Address().empty()) {
+        store_.WriteExtra(SettingsStore::kNetworkPortName, network_->Address());
+    }
 }
 
 PortChannel* SerialChannel::ChannelFor(int mode) const {
@@ -78,6 +93,17 @@ bool SerialChannel::Open(int mode, int baudRate, int portIndex) {
     portIndex_[static_cast<size_t>(mode)] = portIndex;
     channel->ApplySettings(store_);
     return channel->Open(portIndex, baudRate);
+}
+
+void SerialChannel::SetNetworkAddress(std::string address) {
+    network_->SetAddress(std::move(address));
+}
+
+const std::string& SerialChannel::NetworkAddress() const { return network_->Address(); }
+
+bool SerialChannel::OpenNetwork(const std::string& address, int baudRate) {
+    SetNetworkAddress(address);
+    return Open(kModeNetwork, baudRate, 0);
 }
 
 bool SerialChannel::OpenPath(const std::string& devicePath, int baudRate) {
@@ -174,7 +200,9 @@ bool SerialChannel::WaitForData(int timeoutMs) {
     const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
     PortChannel* channel = Current();
     if (channel && channel->WaitForData(timeoutMs)) return true;
-    // Nothing can arrive (no open channel, or the device hung up) or the time is over.
+    // A hang-up is news for the caller now, not after its time-out: a verb or pass ends at once.
+    if (channel && channel->HungUp()) return false;
+    // Nothing can arrive (no open channel) or the time is over.
     SleepMs(deadline - NowMs());
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The process's one way to the camera: COM port or one of the three Camera Link serial library
-// generations, chosen by the communication mode. Owns one PortChannel per mode and talks to the
+// The process's one way to the camera: COM port, one of the three Camera Link serial library
+// generations or a network port (RFC 2217 or raw TCP), chosen by the communication mode. Owns one PortChannel per mode and talks to the
 // current one through that interface only; at most one is open.
 #include <array>
 #include <cstdint>
@@ -14,8 +14,15 @@
 
 namespace zz {
 
-enum CommMode : int32_t { kModeCom = 0, kModeCl2000 = 1, kModeCl2001 = 2, kModeCl11 = 3 };
-constexpr int kModeCount = 4;
+// kModeNetwork is this tool's own addition; a build without it reads the stored 4 as no mode.
+enum CommMode : int32_t {
+    kModeCom = 0,
+    kModeCl2000 = 1,
+    kModeCl2001 = 2,
+    kModeCl11 = 3,
+    kModeNetwork = 4
+};
+constexpr int kModeCount = 5;
 
 class PortChannel;
 class ComPortChannel;
@@ -23,12 +30,14 @@ class ClSerial2000Channel;
 class ClSerial2001Channel;
 class ClSerial11Channel;
 class ClSerialChannel;
+class NetworkPortChannel;
 
 class SerialChannel {
 public:
-    // Reads the six communication settings from store.
+    // Reads the six communication settings and the network port from store.
     SerialChannel(SettingsStore& store, MessageSink& sink);
-    // Closes the channel and writes the six settings back, in table order.
+    // Closes the channel and writes the six settings back, in table order, then the network
+    // port when one is set.
     ~SerialChannel();
     SerialChannel(const SerialChannel&) = delete;
     SerialChannel& operator=(const SerialChannel&) = delete;
@@ -60,6 +69,13 @@ public:
     // remembered COM index). Note that the mode becomes 0, which is what the settings receive.
     bool OpenPath(const std::string& devicePath, int baudRate);
 
+    // The network mode's one port: "host:port" (RFC 2217), "rfc2217://host:port" or
+    // "tcp://host:port"; remembered in the settings under its own name.
+    void SetNetworkAddress(std::string address);
+    const std::string& NetworkAddress() const;
+    // The network mode on the given address: SetNetworkAddress, then Open(4, baudRate, 0).
+    bool OpenNetwork(const std::string& address, int baudRate);
+
     int Mode() const { return mode_; }
     int BaudRate() const { return baudRate_; }
     int CurrentPortIndex() const;
@@ -79,8 +95,8 @@ public:
     // Takes bytes one at a time until maxBytes or timeoutMs has passed (at least one attempt).
     int Read(char* buffer, int maxBytes, int timeoutMs);
     // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is
-    // there. With no open channel (or a hung-up device) it sleeps the whole time, so a caller's
-    // wait loop never spins. A Camera Link byte taken while waiting is kept for the next Read.
+    // there. With no open channel it sleeps the whole time, so a caller's wait loop never spins;
+    // after a hang-up it returns false at once (callers look at IsOpen). A Camera Link byte taken while waiting is kept for the next Read.
     bool WaitForData(int timeoutMs);
 
     static int BaudIndexToRate(int index);
@@ -91,6 +107,7 @@ public:
     ClSerial2000Channel& Cl2000() { return *cl2000_; }
     ClSerial2001Channel& Cl2001() { return *cl2001_; }
     ClSerial11Channel& Cl11() { return *cl11_; }
+    NetworkPortChannel& Network() { return *network_; }
 
 private:
     // The channel of a mode, or nullptr for a mode this build does not know.
@@ -110,6 +127,7 @@ private:
     std::unique_ptr<ClSerial2000Channel> cl2000_;
     std::unique_ptr<ClSerial2001Channel> cl2001_;
     std::unique_ptr<ClSerial11Channel> cl11_;
+    std::unique_ptr<NetworkPortChannel> network_;
     std::array<PortChannel*, kModeCount> channels_{};
 };
 
