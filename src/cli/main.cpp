@@ -20,22 +20,14 @@ namespace {
 
 constexpr const char* kOptionsHelp =
     "Options (before or after the verb; '--' ends them):\n"
-    "  --port PORT         COM1..COM32 (see 'ports') or a device path such as
-"
-    "                      /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports';
-"
-    "                      rfc2217://HOST:PORT or tcp://HOST:PORT for a serial device
-"
-    "                      server or ser2net (IPv6 in brackets: rfc2217://[::1]:2000).
-"
-    "                      Given several times, the verb runs on all the cameras at once
-"
-    "  --ports FILE        the cameras' ports, one a line ('#' starts a comment); the verb
-"
-    "                      runs on all of them at once (see 'Several cameras' below)
-"
-    "  --mode MODE         com, cl2000, cl2001, cl11 (Camera Link serial libraries) or net
-"
+    "  --port PORT         COM1..COM32 (see 'ports') or a device path such as\n"
+    "                      /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports';\n"
+    "                      rfc2217://HOST:PORT or tcp://HOST:PORT for a serial device\n"
+    "                      server or ser2net (IPv6 in brackets: rfc2217://[::1]:2000).\n"
+    "                      Given several times, the verb runs on all the cameras at once\n"
+    "  --ports FILE        the cameras' ports, one a line ('#' starts a comment); the verb\n"
+    "                      runs on all of them at once (see 'Several cameras' below)\n"
+    "  --mode MODE         com, cl2000, cl2001, cl11 (Camera Link serial libraries) or net\n"
     "  --index N           port by its index in the mode's list (0 = first line of 'ports')\n"
     "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s; rfc2217:// sets it\n"
     "                      on the far port, tcp:// keeps the server's rate\n"
