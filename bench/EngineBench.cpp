@@ -31,6 +31,7 @@
 #include "settings/SettingsStore.h"
 #include "sim/Fault.h"
 #include "sim/SimulatedPort.h"
+#include "support/Ser2net.h"
 #include "transport/SerialChannel.h"
 
 namespace {
@@ -172,6 +173,24 @@ int main(int argc, char** argv) {
             Figure("plain_client", p.baud, "_p99", Percentile(raw, 99), "ms");
             Figure("plain_client", p.baud, "_p99_ratio", Percentile(raw, 99) / limitMs, "x");
             Figure("engine_over_plain_client", p.baud, "_median", median - rawMedian, "ms");
+        }
+        if (p.baud == 115200) {
+            // The same queries through ser2net on the loopback with RFC 2217, beside the direct
+            // pseudo-terminal figure above.
+            b.channel.Close();
+            const zz::test::Ser2net server(b.dir.Path(), b.port.DevicePath(),
+                                           zz::test::Ser2net::Kind::Rfc2217, 115200);
+            if (server.Ready() && b.channel.OpenNetwork(server.Url(), 115200) &&
+                RoundTrips(b, 20, ms) && RoundTrips(b, p.count, ms)) {
+                Figure("roundtrip_rfc2217_115200_median", Percentile(ms, 50), "ms");
+                Figure("roundtrip_rfc2217_115200_ratio", Percentile(ms, 50) / limitMs, "x");
+                Figure("roundtrip_rfc2217_115200_p99_ratio", Percentile(ms, 99) / limitMs, "x");
+            } else {
+                std::fprintf(stderr, "zadizavu-bench: no RFC 2217 figure (ser2net: %s)\n",
+                             zz::test::Ser2net::Installed() ? "did not serve" : "not installed");
+            }
+            b.channel.Close();
+            if (!b.channel.OpenPath(b.port.DevicePath(), 115200)) return 1;
         }
     }
     b.port.Camera().SetBaudPace(0);

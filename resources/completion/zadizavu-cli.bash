@@ -15,7 +15,7 @@ _zadizavu_cli() {
 
     case $prev in
         --mode)
-            COMPREPLY=($(compgen -W 'com cl2000 cl2001 cl11' -- "$cur"))
+            COMPREPLY=($(compgen -W 'com cl2000 cl2001 cl11 net' -- "$cur"))
             return ;;
         --baud)
             COMPREPLY=($(compgen -W '9600 19200 38400 57600 115200' -- "$cur"))

@@ -14,6 +14,7 @@
 #include "settings/AtomicFileWriter.h"
 #include "sim/SimulatedPort.h"
 #include "transport/ComPortNames.h"
+#include "transport/NetworkAddress.h"
 #include "transport/SerialChannel.h"
 
 namespace zz::cli {
@@ -132,7 +133,8 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 }  // namespace
 
 std::string CliContext::FileNamePart(std::string text) {
-    if (ComPortNames::IsPath(text)) {
+    // A device path gives its last part; a network address keeps its scheme and host.
+    if (ComPortNames::IsPath(text) && !NetworkAddress::HasScheme(text)) {
         const size_t slash = text.find_last_of('/');
         if (slash != std::string::npos && slash + 1 < text.size()) text = text.substr(slash + 1);
     }
@@ -235,13 +237,16 @@ int CliContext::Connect() {
 
 int CliContext::OpenPort() {
     SerialChannel& channel = core_->channel;
-    // A COM name or a device path means the COM port, whatever mode the desktop tool used last.
-    const bool comPort =
-        options_.port && (ComIndex(*options_.port) >= 0 || ComPortNames::IsPath(*options_.port));
-    const int mode =
-        options_.mode.value_or(options_.simulateModel || comPort ? kModeCom : channel.Mode());
+    // A COM name or a device path means the COM port, and a rfc2217:// or tcp:// address the
+    // network, whatever mode the desktop tool used last.
+    const bool networkPort = options_.port && NetworkAddress::HasScheme(*options_.port);
+    const bool comPort = options_.port && !networkPort &&
+                         (ComIndex(*options_.port) >= 0 || ComPortNames::IsPath(*options_.port));
+    const int mode = options_.mode.value_or(options_.simulateModel || comPort ? kModeCom
+                                            : networkPort                     ? kModeNetwork
+                                                                              : channel.Mode());
     const int baud = options_.baud.value_or(channel.BaudRate());
-    if (!options_.mode && (mode < kModeCom || mode > kModeCl11)) {
+    if (!options_.mode && (mode < kModeCom || mode > kModeNetwork)) {
         Error(StoredName(kSetCommMode, mode) + " is no communication mode; give --mode");
         return kExitPort;
     }
@@ -266,6 +271,8 @@ int CliContext::OpenPort() {
         }
         return kExitOk;
     }
+
+    if (mode == kModeNetwork) return OpenNetworkPort(baud);
 
     int index = -1;
     if (options_.port) {
@@ -331,6 +338,28 @@ int CliContext::OpenPort() {
         // reported.
         if (channel.IsOpen()) return kExitOk;
         Error("could not open " + what);
+        return kExitPort;
+    }
+    return kExitOk;
+}
+
+int CliContext::OpenNetworkPort(int baud) {
+    SerialChannel& channel = core_->channel;
+    if (options_.index && *options_.index != 0) return Usage("--index is 0 in mode net");
+    if (options_.port) {
+        std::string error;
+        if (!NetworkAddress::Parse(*options_.port, &error)) return Usage("--port: " + error);
+        channel.SetNetworkAddress(*options_.port);
+    }
+    const std::string address = channel.NetworkAddress();
+    if (address.empty()) {
+        Error("no network port is set; give --port rfc2217://HOST:PORT or tcp://HOST:PORT");
+        return kExitPort;
+    }
+    if (!channel.Open(kModeNetwork, baud, 0)) {
+        // A far port that refused the rate stays connected; the refusal has been reported.
+        if (channel.IsOpen()) return kExitOk;
+        Error("could not open " + address);
         return kExitPort;
     }
     return kExitOk;

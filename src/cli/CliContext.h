@@ -102,6 +102,8 @@ public:
 
 private:
     int OpenPort();
+    // Mode net: --port's address, else the stored one.
+    int OpenNetworkPort(int baud);
 
     CliOptions options_;
     std::ostream& out_;

@@ -85,7 +85,7 @@ bool ApplyOption(const std::string& name, const std::optional<std::string>& valu
     } else if (name == "--mode") {
         int mode = ParseModeName(*value);
         if (mode < 0) {
-            error = "--mode is one of com, cl2000, cl2001, cl11, not '" + *value + "'";
+            error = "--mode is one of com, cl2000, cl2001, cl11, net, not '" + *value + "'";
             return false;
         }
         o.mode = mode;
@@ -123,6 +123,7 @@ int ParseModeName(const std::string& text) {
     if (t == "CL2000") return 1;
     if (t == "CL2001") return 2;
     if (t == "CL11") return 3;
+    if (t == "NET") return 4;
     return -1;
 }
 
@@ -132,6 +133,7 @@ const char* ModeName(int mode) {
         case 1: return "cl2000";
         case 2: return "cl2001";
         case 3: return "cl11";
+        case 4: return "net";
         default: return "?";
     }
 }

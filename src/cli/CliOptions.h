@@ -37,7 +37,7 @@ struct CliOptions {
 bool ParseCommandLine(const std::vector<std::string>& argv, CliOptions& options,
                       std::string& error);
 
-// "com", "cl2000", "cl2001", "cl11" -> 0..3; -1 otherwise.
+// "com", "cl2000", "cl2001", "cl11", "net" -> 0..4; -1 otherwise.
 int ParseModeName(const std::string& text);
 const char* ModeName(int mode);
 // "0".."3" or a model name ("QR-240X-HSLK", any case) -> 0..3; -1 otherwise.

@@ -84,7 +84,9 @@ int RunPorts(CliContext& ctx, const std::vector<std::string>& args) {
     const int mode = ctx.Options().mode.value_or(channel.Mode());
     channel.SetModeOnly(mode);
     const int count = channel.PortCount();
-    if (count == 0) {
+    if (count == 0 && mode == kModeNetwork) {
+        ctx.Error("no network port is set (--port rfc2217://HOST:PORT or tcp://HOST:PORT)");
+    } else if (count == 0) {
         ctx.Error(std::string("no ports found in mode ") + ModeName(mode) +
                   " (Camera Link libraries are looked for in " +
                   ctx.GetCore().settings.CameraLinkFolder() + ")");
@@ -245,7 +247,8 @@ int RunSend(CliContext& ctx, const std::vector<std::string>& args) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        channel.WaitForData(static_cast<int>(left.count()));
+        // A hang-up returns at once; nothing more can come.
+        if (!channel.WaitForData(static_cast<int>(left.count())) && !channel.IsOpen()) break;
     }
     if (received == 0) {
         if (!channel.IsOpen()) {
@@ -278,7 +281,8 @@ const VerbRegistrar kPorts(
      "mode), one per line; the first line is --index 0.\n"
      "  com:     the name and the device behind it, e.g. 'COM1 /dev/ttyUSB0'\n"
      "           ('-' when no device stands behind the name)\n"
-     "  cl2000, cl2001, cl11: the entry of the Camera Link library list\n",
+     "  cl2000, cl2001, cl11: the entry of the Camera Link library list\n"
+     "  net:     the stored network port (host:port, rfc2217://… or tcp://…)\n",
      RunPorts, 10});
 
 const VerbRegistrar kIdentify({"identify", "identify", "print the camera model and sensor size",

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "command/CommandTable.h"
+#include "transport/NetworkAddress.h"
 #include "transport/SerialChannel.h"
 
 namespace zz {
@@ -105,6 +106,20 @@ void CommunicationSession::SyncPortSelection() {
 
 PortDeviceLine CommunicationSession::DeviceLine() const {
     PortDeviceLine line;
+    if (core_.channel.Mode() == kModeNetwork) {
+        const std::optional<zz::NetworkAddress> address =
+            zz::NetworkAddress::Parse(core_.channel.NetworkAddress(), nullptr);
+        line.shown = true;
+        if (!address) {
+            line.text = "Address: HOST:PORT of ser2net or a serial device server";
+        } else if (address->protocol == zz::NetworkAddress::Protocol::Tcp) {
+            line.text = "Raw TCP: the baud rate is the server's";
+            line.tip = "tcp:// carries bytes only; set the rate on the server.";
+        } else {
+            line.text = "RFC 2217: the baud rate is set on the far port";
+        }
+        return line;
+    }
     if (core_.channel.Mode() != kModeCom) return line;
     line.shown = true;
     const bool chosen = portSelection_ >= 0 && portSelection_ < static_cast<int>(ports_.size());
@@ -141,9 +156,19 @@ void CommunicationSession::IdentifyAndReload() {
 }
 
 void CommunicationSession::ChooseCategory(int mode) {
+    if (mode == kModeNetwork && core_.channel.NetworkAddress().empty()) {
+        // Nothing to open yet: the user types the address next.
+        core_.channel.Close();
+        core_.channel.SetModeOnly(mode);
+        category_ = mode;
+        FillPortList();
+        ApplyControlMode();
+        Changed();
+        return;
+    }
     if (core_.channel.SelectMode(mode))
         MarkConnected();
-    else if (mode == kModeCom)
+    else if (mode == kModeCom || mode == kModeNetwork)
         core_.Sink().Show(kFailedToInitialize, "", MsgIcon::Warning);
     else
         // Where the tool looked, and how to make it look elsewhere.
@@ -165,6 +190,28 @@ void CommunicationSession::ChoosePort(int index) {
     Changed();
     ApplyControlMode();
     IdentifyAndReload();
+}
+
+std::string CommunicationSession::NetworkAddress() const {
+    return core_.channel.NetworkAddress();
+}
+
+bool CommunicationSession::ChooseNetworkAddress(const std::string& text) {
+    std::string error;
+    if (!zz::NetworkAddress::Parse(text, &error)) {
+        core_.Sink().Show(error, "", MsgIcon::Warning);
+        return false;
+    }
+    core_.channel.SetNetworkAddress(text);
+    // The channel has shown why an open failed, with the address and the reason.
+    const bool opened = core_.channel.Open(kModeNetwork, core_.channel.BaudRate(), 0);
+    if (opened) MarkConnected();
+    category_ = core_.channel.Mode();
+    FillPortList();
+    Changed();
+    ApplyControlMode();
+    IdentifyAndReload();
+    return opened;
 }
 
 void CommunicationSession::ChooseBaud(int index) {

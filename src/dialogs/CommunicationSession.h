@@ -24,9 +24,10 @@ struct CommunicationPort {
     bool present = true;  // COM names: a device exists at that path
 };
 
-// The line under the port list that names the device behind the chosen COM name.
+// The line under the port list that names the device behind the chosen COM name, or in the
+// network category what becomes of the baud rate.
 struct PortDeviceLine {
-    bool shown = false;  // only in the COM port category
+    bool shown = false;  // only in the COM port and network categories
     std::string text;
     std::string tip;
 };
@@ -79,6 +80,13 @@ public:
     // ---- The user's choices ----
     void ChooseCategory(int mode);
     void ChoosePort(int index);
+    // The network category's entry: "host:port" (RFC 2217), "rfc2217://host:port" or
+    // "tcp://host:port". A text that is no address is refused with a message and changes nothing;
+    // otherwise it is remembered and opened like a chosen port.
+    bool ChooseNetworkAddress(const std::string& address);
+    // The network category's remembered address ("" before the first one).
+    std::string NetworkAddress() const;
+    bool NetworkCategory() const { return category_ == kModeNetwork; }
     void ChooseBaud(int index);
     void ChooseUserSet(int index);
     // True when the camera took the user set (it is then read again).

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -24,8 +25,9 @@ namespace zz {
 
 namespace {
 
+// The last category is this tool's own addition (serial device servers and ser2net).
 const char* const kCategories[] = {"Com Port", "Camera Link spec. 2000", "Camera Link spec. 2001",
-                                   "Camera Link spec. ver.1.1"};
+                                   "Camera Link spec. ver.1.1", "Network (RFC 2217)"};
 const char* const kBaudTexts[] = {"9600bps", "19200bps", "38400bps", "57600bps", "115200bps"};
 const char* const kUserSets[] = {"Default", "UserSet1", "UserSet2", "UserSet3"};
 
@@ -123,6 +125,13 @@ void CCommunicationDialog::BuildControls() {
     for (int i = 1; i <= 16; ++i) port_->addItem(QStringLiteral("COM%1").arg(i));
     port_->setMinimumContentsLength(12);
     port_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    address_ = new QLineEdit(portGroup);
+    address_->setObjectName(IdName(kNetworkAddressId));
+    address_->setPlaceholderText(QStringLiteral("host:port"));
+    address_->setToolTip(QStringLiteral(
+        "ser2net or a serial device server: HOST:PORT or rfc2217://HOST:PORT (the baud rate is "
+        "set on the far port), tcp://HOST:PORT (raw; the server's rate), [IPv6]:PORT"));
+    address_->setVisible(false);
     portDevice_ = new QLabel(portGroup);
     portDevice_->setObjectName(IdName(kPortDeviceId));
     portDevice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -138,6 +147,7 @@ void CCommunicationDialog::BuildControls() {
     portLayout->addWidget(category_, 0, 1, 1, 2);
     portLayout->addWidget(new QLabel(QStringLiteral("Port"), portGroup), 1, 0);
     portLayout->addWidget(port_, 1, 1);
+    portLayout->addWidget(address_, 1, 1);
     portLayout->addWidget(auto_, 1, 2);
     portLayout->addWidget(portDevice_, 2, 1, 1, 2);
     portLayout->addWidget(baudLabel_, 3, 0);
@@ -205,6 +215,8 @@ void CCommunicationDialog::BuildControls() {
     // Only the user's choices act; the dialog's own selections do not.
     connect(category_, &QComboBox::activated, this, &CCommunicationDialog::OnCategoryChange);
     connect(port_, &QComboBox::activated, this, &CCommunicationDialog::OnPortChange);
+    connect(address_, &QLineEdit::editingFinished, this,
+            &CCommunicationDialog::OnNetworkAddressEntered);
     connect(baud_, &QComboBox::activated, this, &CCommunicationDialog::OnBaudChange);
     connect(userSet_, &QComboBox::currentIndexChanged, this,
             &CCommunicationDialog::OnUserSetChange);
@@ -265,6 +277,10 @@ void CCommunicationDialog::Refresh() {
     baud_->setCurrentIndex(session_.BaudIndex());
     userSet_->setCurrentIndex(session_.UserSet());
     ShowPortList();
+    const bool network = session_.NetworkCategory();
+    port_->setVisible(!network);
+    address_->setVisible(network);
+    if (!address_->hasFocus()) address_->setText(QString::fromStdString(session_.NetworkAddress()));
     ShowPortDevice();
 }
 
@@ -326,6 +342,13 @@ void CCommunicationDialog::ShowPortList() {
                            Qt::ForegroundRole);
     }
     port_->setCurrentIndex(session_.PortSelection());
+}
+
+void CCommunicationDialog::OnNetworkAddressEntered() {
+    const std::string text = address_->text().trimmed().toStdString();
+    // Leaving the entry unchanged opens nothing again.
+    if (text.empty() || text == session_.NetworkAddress()) return;
+    session_.ChooseNetworkAddress(text);
 }
 
 void CCommunicationDialog::ShowPortDevice() {

@@ -21,6 +21,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace zz {
@@ -63,6 +64,8 @@ public:
         kAreaLabelId = 1167,
         // Not in the template: the device behind the chosen COM name, for a Linux user.
         kPortDeviceId = 1005 + 100000,
+        // Not in the template: the network category's HOST:PORT entry, in the port list's place.
+        kNetworkAddressId = 1005 + 200000,
     };
     static constexpr int kMaxMessages = static_cast<int>(MessageLog::kMaxEntries);
     static constexpr const char* kStoreProgressText = CommunicationSession::kStoreProgressText;
@@ -97,6 +100,8 @@ public:
     // What choosing an entry or pressing a button does (the widgets call these).
     void OnCategoryChange(int index);
     void OnPortChange(int index);
+    // The network address entry was committed (Enter, or the focus left it changed).
+    void OnNetworkAddressEntered();
     void OnBaudChange(int index);
     void OnUserSetChange(int index);
     void OnLoad();
@@ -135,6 +140,7 @@ private:
 
     QComboBox* category_ = nullptr;
     QComboBox* port_ = nullptr;
+    QLineEdit* address_ = nullptr;
     QLabel* portDevice_ = nullptr;
     QComboBox* baud_ = nullptr;
     QLabel* baudLabel_ = nullptr;

@@ -70,6 +70,9 @@ public:
     static constexpr const char* kCameraLink2001LibraryName = "Camera Link 2001 Library";
     static constexpr const char* kDefaultCameraLink2001Library = "libclserial.so";
     static constexpr const char* kCameraLink11LibraryName = "Camera Link 1.1 Library";
+    // The network mode's port, "host:port" or a rfc2217:// / tcp:// address; a key older
+    // builds skip.
+    static constexpr const char* kNetworkPortName = "Network Port";
     static constexpr const char* kDefaultCameraLink11Library = "libclallserial.so";
     static constexpr int kValueCount = 10;
 

@@ -123,6 +123,21 @@ bool PtyServer::IsRunning() const { return running_; }
 
 bool PtyServer::IsHungUp() const { return hungUp_; }
 
+int PtyServer::LineRate() const {
+    static constexpr struct {
+        speed_t speed;
+        int rate;
+    } kRates[] = {{B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600},
+                  {B115200, 115200}, {B230400, 230400}};
+    std::lock_guard control(control_);
+    termios tio{};
+    if (!keeper_.Valid() || ::tcgetattr(keeper_.Get(), &tio) != 0) return 0;
+    for (const auto& r : kRates) {
+        if (::cfgetospeed(&tio) == r.speed) return r.rate;
+    }
+    return 0;
+}
+
 std::string PtyServer::SlavePath() const {
     std::lock_guard info(info_);
     return slavePath_;

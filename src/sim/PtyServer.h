@@ -36,6 +36,9 @@ public:
     bool IsRunning() const;         // started and not hung up
     bool IsHungUp() const;          // the line was hung up by a disconnect fault
     std::string SlavePath() const;  // empty when not started
+    // The rate the client set on the line (termios of the slave side), as a serial device
+    // would see it; 0 when not started or not a standard rate.
+    int LineRate() const;
     std::string LastError() const;
     // Called on the server thread right after a simulated disconnect hung the line up. It must
     // not call Stop, Start or Restart itself (hand the work to another thread).
@@ -54,7 +57,7 @@ private:
     void HangUp();
 
     Camera& camera_;
-    std::mutex control_;       // Start / Stop / Restart
+    mutable std::mutex control_;  // Start / Stop / Restart
     mutable std::mutex info_;  // slavePath_, lastError_, hangUpHandler_
     std::string slavePath_;
     std::string lastError_;

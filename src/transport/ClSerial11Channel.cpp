@@ -1,5 +1,7 @@
 #include "transport/ClSerial11Channel.h"
 
+#include "settings/SettingsStore.h"
+
 namespace zz {
 
 namespace {
@@ -14,6 +16,11 @@ constexpr std::initializer_list<const char*> kRequired = {
 
 ClSerial11Channel::ClSerial11Channel(MessageSink& sink, std::string folder, std::string libraryName)
     : ClSerialNamedLibraryChannel(sink, std::move(folder), std::move(libraryName)) {}
+
+void ClSerial11Channel::ApplySettings(const SettingsStore& store) {
+    SetFolder(store.CameraLinkFolder());
+    SetLibraryName(store.CameraLink11Library());
+}
 
 int ClSerial11Channel::Enumerate() {
     choices_.clear();

@@ -14,9 +14,14 @@ public:
     ClSerial11Channel(MessageSink& sink, std::string folder,
                       std::string libraryName = "libclallserial.so");
 
+    void ApplySettings(const SettingsStore& store) override;
     int Enumerate() override;
     bool Init(int index) override;
     bool SetBaudRate(int rate) override;
+
+protected:
+    // Every port of every vendor has its index without a list.
+    bool InitNeedsChoices() const override { return false; }
 
 private:
     std::string portText_;  // names the port in the baud-rate message

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "settings/SettingsStore.h"
+
 namespace zz {
 
 namespace {
@@ -33,6 +35,11 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 ClSerial2000Channel::ClSerial2000Channel(MessageSink& sink, std::string folder,
                                          std::string excludedName)
     : ClSerialChannel(sink, std::move(folder)), excludedName_(std::move(excludedName)) {}
+
+void ClSerial2000Channel::ApplySettings(const SettingsStore& store) {
+    SetFolder(store.CameraLinkFolder());
+    SetExcludedName(store.CameraLink2001Library());
+}
 
 bool ClSerial2000Channel::IsVendorLibraryName(const std::string& fileName) {
     const std::string name = Lower(fileName);

@@ -16,6 +16,7 @@ public:
     ClSerial2000Channel(MessageSink& sink, std::string folder,
                         std::string excludedName = "libclserial.so");
 
+    void ApplySettings(const SettingsStore& store) override;
     int Enumerate() override;
     bool Init(int index) override;
     bool SetBaudRate(int rate) override;

@@ -1,5 +1,7 @@
 #include "transport/ClSerial2001Channel.h"
 
+#include "settings/SettingsStore.h"
+
 namespace zz {
 
 namespace {
@@ -23,6 +25,11 @@ constexpr std::initializer_list<const char*> kRequired = {"clGetManufacturer",
 ClSerial2001Channel::ClSerial2001Channel(MessageSink& sink, std::string folder,
                                          std::string libraryName)
     : ClSerialNamedLibraryChannel(sink, std::move(folder), std::move(libraryName)) {}
+
+void ClSerial2001Channel::ApplySettings(const SettingsStore& store) {
+    SetFolder(store.CameraLinkFolder());
+    SetLibraryName(store.CameraLink2001Library());
+}
 
 int ClSerial2001Channel::Enumerate() {
     choices_.clear();

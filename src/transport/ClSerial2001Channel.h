@@ -14,6 +14,7 @@ public:
     ClSerial2001Channel(MessageSink& sink, std::string folder,
                         std::string libraryName = "libclserial.so");
 
+    void ApplySettings(const SettingsStore& store) override;
     int Enumerate() override;
     bool Init(int index) override;
     bool SetBaudRate(int rate) override;

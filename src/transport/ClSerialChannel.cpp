@@ -10,6 +10,13 @@ ClSerialChannel::ClSerialChannel(MessageSink& sink, std::string folder)
 
 ClSerialChannel::~ClSerialChannel() { Close(); }
 
+bool ClSerialChannel::Open(int index, int baudRate) {
+    // Init works on the last enumeration's list; a start in these modes has none yet.
+    if (InitNeedsChoices() && ChoiceCount() == 0) Enumerate();
+    if (!Init(index)) return false;
+    return SetBaudRate(baudRate);
+}
+
 std::string ClSerialChannel::Choice(int index) const {
     if (index < 0 || index >= ChoiceCount()) return {};
     return choices_[static_cast<size_t>(index)];

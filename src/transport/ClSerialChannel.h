@@ -9,18 +9,19 @@
 
 #include "platform/MessageSink.h"
 #include "transport/ClSerialApi.h"
+#include "transport/PortChannel.h"
 #include "transport/SharedLibrary.h"
 
 namespace zz {
 
-class ClSerialChannel {
+class ClSerialChannel : public PortChannel {
 public:
     static constexpr int kReadTimeoutMs = 10;
     static constexpr int kWriteTimeoutMs = 500;
 
     // folder: where the libraries are looked for (the settings' Camera Link folder).
     ClSerialChannel(MessageSink& sink, std::string folder);
-    virtual ~ClSerialChannel();
+    ~ClSerialChannel() override;
     ClSerialChannel(const ClSerialChannel&) = delete;
     ClSerialChannel& operator=(const ClSerialChannel&) = delete;
 
@@ -34,7 +35,20 @@ public:
     std::string Choice(int index) const;
     // Opens the port of choice index (closing a port that was open).
     virtual bool Init(int index) = 0;
-    virtual bool SetBaudRate(int rate) = 0;
+
+    // The channel operations: a listing is an enumeration; an open is Init (after an
+    // enumeration when the generation needs one and none has run) followed by the baud-rate
+    // step, whose refusal leaves the port initialised and usable.
+    int PortCount() override { return Enumerate(); }
+    std::string PortName(int index) const override { return Choice(index); }
+    bool Open(int index, int baudRate) override;
+    bool IsConnected() const override { return initialised_; }
+    bool HungUp() const override { return false; }
+    int Read(char* buffer, int maxBytes) override { return Read(buffer, maxBytes, kReadTimeoutMs); }
+    bool Write(const char* bytes, int count) override {
+        return Write(bytes, count, kWriteTimeoutMs);
+    }
+    bool WaitForData(int timeoutMs) override { return WaitForByte(timeoutMs); }
 
     bool IsInitialised() const { return initialised_; }
     // One library read of count bytes (a byte kept by WaitForByte comes first); 0 on failure.
@@ -44,9 +58,12 @@ public:
     // Waits inside the library up to timeoutMs for one byte and keeps it for the next Read, so
     // nothing is lost; true when a byte is there.
     bool WaitForByte(int timeoutMs);
-    void Close();
+    void Close() override;
 
 protected:
+    // Init opens by the list of the last enumeration (the 2000 and 2001 generations).
+    virtual bool InitNeedsChoices() const { return true; }
+
     // Loads pathOrName into lib only when it has every entry point in required: a library
     // lacking one counts as not loaded, and lib then stays empty.
     static bool OpenComplete(SharedLibrary& lib, const std::string& pathOrName,

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "transport/ComPortNames.h"
+
 namespace zz {
 
 namespace {
@@ -73,7 +75,32 @@ void SetModemLine(int fd, unsigned long request, int bit) {
 
 }  // namespace
 
-ComPortChannel::ComPortChannel(MessageSink& sink) : sink_(sink) {}
+ComPortChannel::ComPortChannel(MessageSink& sink, const SettingsStore* store)
+    : sink_(sink), store_(store) {}
+
+int ComPortChannel::PortCount() { return ComPortNames::kCount; }
+
+std::string ComPortChannel::PortName(int index) const {
+    return index >= 0 && index < ComPortNames::kCount ? ComPortNames::Name(index) : "";
+}
+
+std::string ComPortChannel::DeviceFor(int index) const {
+    if (!deviceOverride_.empty()) return deviceOverride_;
+    return store_ ? ComPortNames::DeviceFor(*store_, index) : std::string();
+}
+
+bool ComPortChannel::Open(int index, int baudRate) {
+    if (!deviceOverride_.empty()) return Open(deviceOverride_, deviceOverride_, baudRate);
+    return Open(ComPortNames::Name(index), DeviceFor(index), baudRate);
+}
+
+bool ComPortChannel::SetBaudRate(int rate) {
+    const speed_t speed = SpeedFor(rate);
+    termios tio{};
+    if (!IsOpen() || speed == 0 || ::tcgetattr(fd_.Get(), &tio) != 0) return false;
+    return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0 &&
+           ::tcsetattr(fd_.Get(), TCSANOW, &tio) == 0;
+}
 
 ComPortChannel::~ComPortChannel() { Close(); }
 

@@ -11,17 +11,20 @@
 #include <thread>
 
 #include "platform/MessageSink.h"
+#include "transport/PortChannel.h"
 #include "transport/ReceiveRing.h"
 #include "transport/UniqueFd.h"
 
 namespace zz {
 
-class ComPortChannel {
+class ComPortChannel : public PortChannel {
 public:
     static constexpr int kWriteByteTimeoutMs = 1000;
 
-    explicit ComPortChannel(MessageSink& sink);
-    ~ComPortChannel();
+    // store: where the device behind each COM name is looked up (ComPortNames); without one,
+    // only the device override or a path opens.
+    explicit ComPortChannel(MessageSink& sink, const SettingsStore* store = nullptr);
+    ~ComPortChannel() override;
     ComPortChannel(const ComPortChannel&) = delete;
     ComPortChannel& operator=(const ComPortChannel&) = delete;
 
@@ -30,8 +33,26 @@ public:
     // 8N1, raw mode, no RTS/CTS or XON/XOFF flow control, RTS off, DTR on. Shows a warning and
     // returns false on failure, leaving the channel closed.
     bool Open(const std::string& portName, const std::string& devicePath, int baudRate);
+    // "COM<index + 1>" on the device behind it (or on the device override).
+    bool Open(int index, int baudRate) override;
     // Always joins the receive thread; a closed channel stays as it is.
-    void Close();
+    void Close() override;
+
+    // 32 names, "COM1" .. "COM32".
+    int PortCount() override;
+    std::string PortName(int index) const override;
+    // A device given as a path rather than a COM name (the CLI's --port /dev/ttyUSB0, the
+    // simulator's pseudo-terminal): while set, every open by index uses this device and messages
+    // name the path. "" switches it off.
+    void SetDeviceOverride(std::string devicePath) { deviceOverride_ = std::move(devicePath); }
+    const std::string& DeviceOverride() const { return deviceOverride_; }
+    // The device behind COM(index + 1): the override when set, else the settings' entry or the
+    // default order of the devices present; "" when there is none.
+    std::string DeviceFor(int index) const;
+    bool IsConnected() const override { return IsOpen() && IsReceiving(); }
+    bool HungUp() const override { return IsOpen() && !IsReceiving(); }
+    // Applies the rate to the open device.
+    bool SetBaudRate(int rate) override;
 
     bool IsOpen() const { return fd_.Valid(); }
     // Open and the receive thread still running (false after a hang-up).
@@ -40,13 +61,13 @@ public:
 
     // Never block.
     int Available() const;
-    int Read(char* buffer, int maxBytes);
+    int Read(char* buffer, int maxBytes) override;
     // False when closed, hung up or count < 1. A byte that cannot be written within
     // kWriteByteTimeoutMs is dropped.
-    bool Write(const char* bytes, int count);
+    bool Write(const char* bytes, int count) override;
     // Sleeps until bytes are in the ring or timeoutMs passes (no spinning); true when data is
     // there. Returns false at once when the channel is not receiving.
-    bool WaitForData(int timeoutMs);
+    bool WaitForData(int timeoutMs) override;
 
     // The termios speed constant for a rate, or 0 when the rate is not a standard one.
     static unsigned SpeedFor(int baudRate);
@@ -65,6 +86,8 @@ private:
     void SignalData();
 
     MessageSink& sink_;
+    const SettingsStore* store_;
+    std::string deviceOverride_;
     UniqueFd fd_;
     UniqueFd stopFd_;  // written by Close to wake the receive thread
     UniqueFd dataFd_;  // written by the receive thread after it published new bytes

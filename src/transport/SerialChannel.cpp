@@ -7,7 +7,7 @@
 #include "transport/ClSerial2000Channel.h"
 #include "transport/ClSerial2001Channel.h"
 #include "transport/ComPortChannel.h"
-#include "transport/ComPortNames.h"
+#include "transport/NetworkPortChannel.h"
 
 namespace zz {
 
@@ -29,80 +29,86 @@ std::string WithoutLineEnd(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The setting that remembers each mode's port choice, in the order they are written back; the
+// network mode has one port, its address, kept under a name of its own.
+constexpr int kNoSetting = -1;
+constexpr int kPortIndexSetting[kModeCount] = {kSetComPortNo, kSetCl2000Index, kSetCl2001Index,
+                                               kSetCl11Index, kNoSetting};
+
+}  // namespace
+
 SerialChannel::SerialChannel(SettingsStore& store, MessageSink& sink)
     : store_(store),
       sink_(sink),
       mode_(store.ReadNumberOr(kSetCommMode, 0)),
       baudRate_(store.ReadNumberOr(kSetBaudrate, 9600)),
-      comPortIndex_(store.ReadNumberOr(kSetComPortNo, 0)),
-      cl2000Index_(store.ReadNumberOr(kSetCl2000Index, 0)),
-      cl2001Index_(store.ReadNumberOr(kSetCl2001Index, 0)),
-      cl11Index_(store.ReadNumberOr(kSetCl11Index, 0)),
-      com_(std::make_unique<ComPortChannel>(sink)),
+      com_(std::make_unique<ComPortChannel>(sink, &store)),
       cl2000_(std::make_unique<ClSerial2000Channel>(sink, store.CameraLinkFolder(),
                                                     store.CameraLink2001Library())),
       cl2001_(std::make_unique<ClSerial2001Channel>(sink, store.CameraLinkFolder(),
                                                     store.CameraLink2001Library())),
       cl11_(std::make_unique<ClSerial11Channel>(sink, store.CameraLinkFolder(),
-                                                store.CameraLink11Library())) {}
+                                                store.CameraLink11Library())),
+      network_(std::make_unique<NetworkPortChannel>(sink)),
+      channels_{com_.get(), cl2000_.get(), cl2001_.get(), cl11_.get(), network_.get()} {
+    for (int m = 0; m < kModeCount; ++m) {
+        if (kPortIndexSetting[m] != kNoSetting) {
+            portIndex_[m] = store.ReadNumberOr(kPortIndexSetting[m], 0);
+        }
+    }
+    network_->SetAddress(store.ReadExtra(SettingsStore::kNetworkPortName, ""));
+}
 
 SerialChannel::~SerialChannel() {
     Close();
     store_.WriteNumber(kSetCommMode, mode_);
     store_.WriteNumber(kSetBaudrate, baudRate_);
-    store_.WriteNumber(kSetComPortNo, comPortIndex_);
-    store_.WriteNumber(kSetCl2000Index, cl2000Index_);
-    store_.WriteNumber(kSetCl2001Index, cl2001Index_);
-    store_.WriteNumber(kSetCl11Index, cl11Index_);
-}
-
-ClSerialChannel* SerialChannel::ClFor(int mode) {
-    switch (mode) {
-        case kModeCl2000: return cl2000_.get();
-        case kModeCl2001: return cl2001_.get();
-        case kModeCl11: return cl11_.get();
-        default: return nullptr;
+    for (int m = 0; m < kModeCount; ++m) {
+        if (kPortIndexSetting[m] != kNoSetting) store_.WriteNumber(kPortIndexSetting[m], portIndex_[m]);
+    }
+    // Only a file that has used the network mode gets the key.
+    if (!network_->Address().empty()) {
+        store_.WriteExtra(SettingsStore::kNetworkPortName, network_->Address());
     }
 }
 
-void SerialChannel::RefreshLibraryLocations() {
-    const std::string folder = store_.CameraLinkFolder();
-    cl2000_->SetFolder(folder);
-    cl2001_->SetFolder(folder);
-    cl11_->SetFolder(folder);
-    const std::string cl2001Library = store_.CameraLink2001Library();
-    cl2000_->SetExcludedName(cl2001Library);
-    cl2001_->SetLibraryName(cl2001Library);
-    cl11_->SetLibraryName(store_.CameraLink11Library());
+PortChannel* SerialChannel::ChannelFor(int mode) const {
+    return mode >= 0 && mode < kModeCount ? channels_[static_cast<size_t>(mode)] : nullptr;
 }
+
+void SerialChannel::SetDeviceOverride(std::string devicePath) {
+    com_->SetDeviceOverride(std::move(devicePath));
+}
+
+const std::string& SerialChannel::DeviceOverride() const { return com_->DeviceOverride(); }
 
 bool SerialChannel::Open(int mode, int baudRate, int portIndex) {
     Close();
     mode_ = mode;
     baudRate_ = baudRate;
-    switch (mode) {
-        case kModeCom: comPortIndex_ = portIndex; break;
-        case kModeCl2000: cl2000Index_ = portIndex; break;
-        case kModeCl2001: cl2001Index_ = portIndex; break;
-        case kModeCl11: cl11Index_ = portIndex; break;
-        default: return false;
-    }
-    if (mode == kModeCom) {
-        if (!deviceOverride_.empty()) return com_->Open(deviceOverride_, deviceOverride_, baudRate);
-        return com_->Open(ComPortNames::Name(portIndex), PortDevice(portIndex), baudRate);
-    }
-    ClSerialChannel* cl = ClFor(mode);
-    RefreshLibraryLocations();
-    // Their Init works on the last enumeration's list; a start in these modes has none yet.
-    if (mode != kModeCl11 && cl->ChoiceCount() == 0) cl->Enumerate();
-    if (!cl->Init(portIndex)) return false;
-    // A refused rate leaves the port initialised and usable; the open still reports failure.
-    return cl->SetBaudRate(baudRate);
+    PortChannel* channel = Current();
+    if (!channel) return false;
+    portIndex_[static_cast<size_t>(mode)] = portIndex;
+    channel->ApplySettings(store_);
+    return channel->Open(portIndex, baudRate);
+}
+
+void SerialChannel::SetNetworkAddress(std::string address) {
+    network_->SetAddress(std::move(address));
+}
+
+const std::string& SerialChannel::NetworkAddress() const { return network_->Address(); }
+
+bool SerialChannel::OpenNetwork(const std::string& address, int baudRate) {
+    SetNetworkAddress(address);
+    return Open(kModeNetwork, baudRate, 0);
 }
 
 bool SerialChannel::OpenPath(const std::string& devicePath, int baudRate) {
     SetDeviceOverride(devicePath);
-    return Open(kModeCom, baudRate, comPortIndex_);
+    return Open(kModeCom, baudRate, portIndex_[kModeCom]);
 }
 
 bool SerialChannel::SelectPort(int portIndex) { return Open(mode_, baudRate_, portIndex); }
@@ -122,78 +128,42 @@ bool SerialChannel::SelectMode(int mode) {
 bool SerialChannel::Reopen() { return Open(mode_, baudRate_, CurrentPortIndex()); }
 
 void SerialChannel::Close() {
-    com_->Close();
-    cl2000_->Close();
-    cl2001_->Close();
-    cl11_->Close();
+    for (PortChannel* channel : channels_) channel->Close();
 }
 
 bool SerialChannel::IsOpen() const {
-    switch (mode_) {
-        case kModeCom: return com_->IsOpen() && com_->IsReceiving();
-        case kModeCl2000: return cl2000_->IsInitialised();
-        case kModeCl2001: return cl2001_->IsInitialised();
-        case kModeCl11: return cl11_->IsInitialised();
-        default: return false;
-    }
+    const PortChannel* channel = Current();
+    return channel && channel->IsConnected();
 }
 
 int SerialChannel::CurrentPortIndex() const {
-    switch (mode_) {
-        case kModeCom: return comPortIndex_;
-        case kModeCl2000: return cl2000Index_;
-        case kModeCl2001: return cl2001Index_;
-        case kModeCl11: return cl11Index_;
-        default: return 0;
-    }
+    return mode_ >= 0 && mode_ < kModeCount ? portIndex_[static_cast<size_t>(mode_)] : 0;
 }
 
 int SerialChannel::PortCount() {
-    if (mode_ == kModeCom) return ComPortNames::kCount;
-    ClSerialChannel* cl = ClFor(mode_);
-    if (!cl) return 0;
-    RefreshLibraryLocations();
-    return cl->Enumerate();
+    PortChannel* channel = Current();
+    if (!channel) return 0;
+    channel->ApplySettings(store_);
+    return channel->PortCount();
 }
 
 std::string SerialChannel::PortName(int index) {
-    if (mode_ == kModeCom) {
-        return index >= 0 && index < ComPortNames::kCount ? ComPortNames::Name(index) : "";
-    }
-    // The entry of the last enumeration (PortCount enumerates); nothing is loaded here.
-    ClSerialChannel* cl = ClFor(mode_);
-    return cl ? cl->Choice(index) : std::string();
+    // The entry of the last listing (PortCount enumerates); nothing is loaded here.
+    const PortChannel* channel = Current();
+    return channel ? channel->PortName(index) : std::string();
 }
 
-std::string SerialChannel::PortDevice(int index) {
-    if (!deviceOverride_.empty()) return deviceOverride_;
-    return ComPortNames::DeviceFor(store_, index);
-}
+std::string SerialChannel::PortDevice(int index) { return com_->DeviceFor(index); }
 
 bool SerialChannel::SendLine(const std::string& text) {
-    bool valid = true;
-    const int count = static_cast<int>(text.size());
-    if (mode_ == kModeCom) {
-        com_->Write(text.data(), count);
-    } else if (ClSerialChannel* cl = ClFor(mode_)) {
-        cl->Write(text.data(), count, ClSerialChannel::kWriteTimeoutMs);
-    } else {
-        valid = false;
-    }
+    PortChannel* channel = Current();
+    if (channel) channel->Write(text.data(), static_cast<int>(text.size()));
     if (log_) {
         const std::string line = WithoutLineEnd(text);
         log_->AppendTerminalLine("Tx: " + line);
         log_->AppendMessage(line);
     }
-    return valid;
-}
-
-int SerialChannel::ReadOne(char* byte) {
-    if (mode_ == kModeCom) return com_->Read(byte, 1);
-    if (ClSerialChannel* cl = ClFor(mode_)) {
-        return cl->Read(byte, 1, ClSerialChannel::kReadTimeoutMs);
-    }
-    return 0;
+    return channel != nullptr;
 }
 
 void SerialChannel::SleepMs(int64_t ms) {
@@ -202,23 +172,23 @@ void SerialChannel::SleepMs(int64_t ms) {
 
 int SerialChannel::Read(char* buffer, int maxBytes, int timeoutMs) {
     if (maxBytes < 1) return 0;
+    PortChannel* channel = Current();
     const int64_t start = NowMs();
     int count = 0;
     for (;;) {
         const int64_t attemptStart = NowMs();
-        const int got = ReadOne(buffer + count);
+        const int got = channel ? channel->Read(buffer + count, 1) : 0;
         count += got;
         if (count >= maxBytes) break;
         const int64_t left = timeoutMs - (NowMs() - start);
         if (left <= 0) break;
         if (got == 0) {
-            // Wait for the next byte instead of retrying in a tight loop: the receive thread
-            // signals each arrival, a Camera Link read has already waited inside the library.
-            if (mode_ == kModeCom) {
-                WaitForData(static_cast<int>(left));
-            } else if (!IsOpen()) {
+            // Wait for the next byte instead of retrying in a tight loop: a receive thread
+            // signals each arrival, a library waits inside itself.
+            if (!channel || !channel->IsConnected()) {
                 SleepMs(left);
-            } else if (NowMs() - attemptStart < 1) {
+            } else if (!channel->WaitForData(static_cast<int>(left)) &&
+                       NowMs() - attemptStart < 1) {
                 SleepMs(1);  // a library that does not wait must not make us spin
             }
         }
@@ -228,12 +198,11 @@ int SerialChannel::Read(char* buffer, int maxBytes, int timeoutMs) {
 
 bool SerialChannel::WaitForData(int timeoutMs) {
     const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
-    if (mode_ == kModeCom) {
-        if (com_->WaitForData(timeoutMs)) return true;
-    } else if (ClSerialChannel* cl = ClFor(mode_); cl && cl->IsInitialised()) {
-        if (cl->WaitForByte(timeoutMs)) return true;
-    }
-    // Nothing can arrive (no open channel, or the device hung up) or the time is over.
+    PortChannel* channel = Current();
+    if (channel && channel->WaitForData(timeoutMs)) return true;
+    // A hang-up is news for the caller now, not after its time-out: a verb or pass ends at once.
+    if (channel && channel->HungUp()) return false;
+    // Nothing can arrive (no open channel) or the time is over.
     SleepMs(deadline - NowMs());
     return false;
 }

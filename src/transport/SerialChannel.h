@@ -1,6 +1,8 @@
 #pragma once
-// The process's one way to the camera: COM port or one of the three Camera Link serial library
-// generations, chosen by the communication mode. Owns the concrete channels; at most one is open.
+// The process's one way to the camera: COM port, one of the three Camera Link serial library
+// generations or a network port (RFC 2217 or raw TCP), chosen by the communication mode. Owns one PortChannel per mode and talks to the
+// current one through that interface only; at most one is open.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,19 +14,30 @@
 
 namespace zz {
 
-enum CommMode : int32_t { kModeCom = 0, kModeCl2000 = 1, kModeCl2001 = 2, kModeCl11 = 3 };
+// kModeNetwork is this tool's own addition; a build without it reads the stored 4 as no mode.
+enum CommMode : int32_t {
+    kModeCom = 0,
+    kModeCl2000 = 1,
+    kModeCl2001 = 2,
+    kModeCl11 = 3,
+    kModeNetwork = 4
+};
+constexpr int kModeCount = 5;
 
+class PortChannel;
 class ComPortChannel;
 class ClSerial2000Channel;
 class ClSerial2001Channel;
 class ClSerial11Channel;
 class ClSerialChannel;
+class NetworkPortChannel;
 
 class SerialChannel {
 public:
-    // Reads the six communication settings from store.
+    // Reads the six communication settings and the network port from store.
     SerialChannel(SettingsStore& store, MessageSink& sink);
-    // Closes the channel and writes the six settings back, in table order.
+    // Closes the channel and writes the six settings back, in table order, then the network
+    // port when one is set.
     ~SerialChannel();
     SerialChannel(const SerialChannel&) = delete;
     SerialChannel& operator=(const SerialChannel&) = delete;
@@ -50,11 +63,18 @@ public:
     // every mode-0 open uses this device whatever COM index is chosen, and messages name the
     // path; the remembered COM index is left alone, so the user's stored choice survives.
     // "" switches it off.
-    void SetDeviceOverride(std::string devicePath) { deviceOverride_ = std::move(devicePath); }
-    const std::string& DeviceOverride() const { return deviceOverride_; }
+    void SetDeviceOverride(std::string devicePath);
+    const std::string& DeviceOverride() const;
     // Mode 0 on the given device: SetDeviceOverride(devicePath), then Open(0, baudRate, the
     // remembered COM index). Note that the mode becomes 0, which is what the settings receive.
     bool OpenPath(const std::string& devicePath, int baudRate);
+
+    // The network mode's one port: "host:port" (RFC 2217), "rfc2217://host:port" or
+    // "tcp://host:port"; remembered in the settings under its own name.
+    void SetNetworkAddress(std::string address);
+    const std::string& NetworkAddress() const;
+    // The network mode on the given address: SetNetworkAddress, then Open(4, baudRate, 0).
+    bool OpenNetwork(const std::string& address, int baudRate);
 
     int Mode() const { return mode_; }
     int BaudRate() const { return baudRate_; }
@@ -75,8 +95,8 @@ public:
     // Takes bytes one at a time until maxBytes or timeoutMs has passed (at least one attempt).
     int Read(char* buffer, int maxBytes, int timeoutMs);
     // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is
-    // there. With no open channel (or a hung-up device) it sleeps the whole time, so a caller's
-    // wait loop never spins. A Camera Link byte taken while waiting is kept for the next Read.
+    // there. With no open channel it sleeps the whole time, so a caller's wait loop never spins;
+    // after a hang-up it returns false at once (callers look at IsOpen). A Camera Link byte taken while waiting is kept for the next Read.
     bool WaitForData(int timeoutMs);
 
     static int BaudIndexToRate(int index);
@@ -87,14 +107,12 @@ public:
     ClSerial2000Channel& Cl2000() { return *cl2000_; }
     ClSerial2001Channel& Cl2001() { return *cl2001_; }
     ClSerial11Channel& Cl11() { return *cl11_; }
+    NetworkPortChannel& Network() { return *network_; }
 
 private:
-    // The Camera Link channel of a mode, or nullptr for mode 0 and invalid modes.
-    ClSerialChannel* ClFor(int mode);
-    // The Camera Link folder and file names come from the settings at every use.
-    void RefreshLibraryLocations();
-    // One attempt to take a byte from the current channel; 1 or 0.
-    int ReadOne(char* byte);
+    // The channel of a mode, or nullptr for a mode this build does not know.
+    PortChannel* ChannelFor(int mode) const;
+    PortChannel* Current() const { return ChannelFor(mode_); }
     // Sleeps until the deadline: nothing can arrive, but callers pace their loops on the wait.
     static void SleepMs(int64_t ms);
 
@@ -103,15 +121,14 @@ private:
     TrafficLog* log_ = nullptr;
     int mode_ = 0;
     int baudRate_ = 9600;
-    int comPortIndex_ = 0;
-    int cl2000Index_ = 0;
-    int cl2001Index_ = 0;
-    int cl11Index_ = 0;
+    // The remembered port choice of each mode.
+    std::array<int, kModeCount> portIndex_{};
     std::unique_ptr<ComPortChannel> com_;
     std::unique_ptr<ClSerial2000Channel> cl2000_;
     std::unique_ptr<ClSerial2001Channel> cl2001_;
     std::unique_ptr<ClSerial11Channel> cl11_;
-    std::string deviceOverride_;
+    std::unique_ptr<NetworkPortChannel> network_;
+    std::array<PortChannel*, kModeCount> channels_{};
 };
 
 }  // namespace zz

@@ -30,7 +30,7 @@ expect() {
 }
 expect _zadizavu_cli "zadizavu-cli " identify get set read-all save load
 expect -x _zadizavu_cli "zadizavu-cli re" read-all
-expect -x _zadizavu_cli "zadizavu-cli --mode " com cl2000 cl2001 cl11
+expect -x _zadizavu_cli "zadizavu-cli --mode " com cl2000 cl2001 cl11 net
 expect _zadizavu_cli "zadizavu-cli --port COM3" COM3 COM32
 expect -x _zadizavu_cli "zadizavu-cli --ba" --baud
 expect _zadizavu_cli "zadizavu-cli --baud " 9600 115200

@@ -40,7 +40,7 @@ TEST(CommunicationDialog, AfterStartUpItShowsTheConnectionTheChannelUses) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Communication"));
     EXPECT_EQ(w.Entries(D::kCategoryId),
               (QStringList{"Com Port", "Camera Link spec. 2000", "Camera Link spec. 2001",
-                           "Camera Link spec. ver.1.1"}));
+                           "Camera Link spec. ver.1.1", "Network (RFC 2217)"}));
     EXPECT_EQ(w.List(D::kCategoryId)->currentIndex(), 0);
     const QStringList ports = w.Entries(D::kPortId);
     ASSERT_EQ(ports.size(), 32) << "refilled from the channel, not the template's 16";
