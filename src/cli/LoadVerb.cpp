@@ -105,6 +105,10 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         core.factoryMode.Set(storedMode);
         return kExitFailed;
     }
+    if (core.command.Passes().Stopped()) {  // said by the pass
+        core.factoryMode.Set(storedMode);
+        return kExitFailed;
+    }
     {
         ctx.Out() << "applied " << summary.applied << " of " << summary.lines << " lines from "
                   << name << '\n';

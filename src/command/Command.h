@@ -8,6 +8,7 @@
 
 #include "command/CommandText.h"
 #include "command/OnlineStatusNotifier.h"
+#include "command/PassStop.h"
 #include "platform/MessageSink.h"
 #include "transport/SerialChannel.h"
 
@@ -39,13 +40,17 @@ public:
     bool SetValue(int commandId, int32_t value, int timeoutMs);
     bool SetText(int commandId, const std::string& text, int timeoutMs);
     bool WaitComplete(int timeoutMs);
-    bool SendLine(const std::string& line) { return channel_.SendLine(line); }
+    bool SendLine(const std::string& line);
 
     // Receive primitives. PollLine takes the bytes that are there, without waiting, until one
     // line is complete (true) or none is left (false); the line is kept for TakeLine.
     void ClearReceive();
     bool PollLine(bool log);
     std::string TakeLine();  // the oldest collected line; "" when there is none
+
+    // Long passes end through this: Cancel, exit, hang-up, a run of unanswered requests. While
+    // it holds requests back, every request fails at once without sending.
+    PassStop& Passes() { return passes_; }
 
     SerialChannel& Channel() { return channel_; }
     OnlineStatusNotifier& Notifier() { return notifier_; }
@@ -76,6 +81,8 @@ public:
 
 private:
     void NoteFailure(std::string reason);
+    // A request that got no answer within its time-out (the pass stop counts them in a row).
+    void NoteUnanswered(int timeoutMs);
     bool CheckLineDown();
     // Waits until PollLine has completed a new line or timeoutMs has passed since the call.
     bool WaitLine(int timeoutMs);
@@ -93,10 +100,13 @@ private:
     uint64_t linesCompleted_ = 0;
     bool unattended_ = false;
     bool lineDown_ = false;
+    bool lineWasUp_ = false;  // the channel was open at the last timer tick
     bool guardPending_ = false;
     std::chrono::steady_clock::time_point failedAt_{};
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
+    std::string request_;  // the request under way, without its line end
+    PassStop passes_;
 };
 
 }  // namespace zz

@@ -113,6 +113,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     progressPort_ = std::make_unique<ProgressWindow>();
     progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
     progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    progressPort_->SetCancelCallback([this] { core_.command.Passes().RequestCancel(); });
     lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
     // The image processing page shows and hides the monochrome editor through the context.
     pageContext_.SetLutEditor(*lutEditors_);
@@ -427,6 +428,9 @@ void CZadiZavuDlg::closeEvent(QCloseEvent* event) {
     }
     closeConfirmed_ = true;
     engineTimer_->stop();
+    // Closed from inside a pass (its event loop turn): the pass ends after the request under
+    // way and sends nothing more, so the program ends instead of querying on for minutes.
+    if (core_.command.Passes().InPass()) core_.command.Passes().RequestExit();
     event->accept();
     emit Closed();
 }

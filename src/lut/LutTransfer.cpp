@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "command/PassScope.h"
+
 namespace zz {
 
 namespace {
@@ -74,10 +76,16 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     locks_.DisableAll();
 
     const std::string message = kReadText + ProgressTagOf(channel);
+    PassStop& stop = command_.Passes();
+    PassScope pass(stop, command_.Sink(), kReadStoppedText);
     progress_.Open(window, message);
     progress_.SetPosition(0);
     bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
+        if (stop.ShouldStop()) {
+            complete = false;
+            break;
+        }
         int32_t value = 0;
         if (!command_.QueryText(request, timeoutMs_, true, value)) {
             complete = false;
@@ -91,7 +99,10 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
         pump_.DispatchPending();
         window.Activate();
     }
-    progress_.Close();
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
 
     editor.SetMode(kLutView);
     editor.DrawCurveNow();
@@ -106,10 +117,16 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
     BusyScope busy(busy_);
     locks_.DisableAll();
 
+    PassStop& stop = command_.Passes();
+    PassScope pass(stop, command_.Sink(), kWriteStoppedText);
     progress_.Open(window, kWriteText);
     progress_.SetPosition(0);
     bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
+        if (stop.ShouldStop()) {
+            complete = false;
+            break;
+        }
         const int32_t value = static_cast<int32_t>(editor.Value(i));
         if (!command_.SetValue(commandId, value, timeoutMs_)) {
             complete = false;
@@ -121,7 +138,10 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
         pump_.DispatchPending();
     }
     locks_.EnableAll();
-    progress_.Close();
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
     return complete;
 }
 
