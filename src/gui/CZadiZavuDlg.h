@@ -42,6 +42,7 @@ class LutEditorPort;
 class LutEditors;
 class ModelViewBinder;
 class ProgressWindow;
+class LineWatch;
 class QtBusyCursor;
 class SettingsReloader;
 class ZzComboBox;
@@ -206,6 +207,8 @@ private:
     QMenu* lutMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QTimer* engineTimer_ = nullptr;
+    QTimer* lineTimer_ = nullptr;
+    std::unique_ptr<LineWatch> lineWatch_;
 
     // The key event last seen and where it is now, so a key travelling up to the parents is
     // handled once.

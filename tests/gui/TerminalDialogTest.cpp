@@ -94,8 +94,10 @@ TEST_F(TerminalDialog, CreatedHiddenAtStartUpListingTheTrafficAndJoiningBothList
     EXPECT_EQ(terminal->StripPicture(), kPictureOffline);
     EXPECT_FALSE(terminal->StatusStrip()->pixmap().isNull());
 
+    // Joined to the lock list, but a lock does not grey it: the transfer's progress window is
+    // modal over every window and blocks its input instead.
     world.core->windowLocks.DisableAll();
-    EXPECT_FALSE(terminal->isEnabled());
+    EXPECT_TRUE(terminal->isEnabled());
     world.core->windowLocks.EnableAll();
     EXPECT_TRUE(terminal->isEnabled());
 }
