@@ -12,7 +12,9 @@ Core::Core(const std::filesystem::path& settingsFile, MessageSink& sink, EventPu
       table(sink),
       factoryMode(settings),
       sink_(sink),
-      pump_(pump) {}
+      pump_(pump) {
+    command.Passes().SetUnansweredLimit(settings.UnansweredRequestsBeforeStop());
+}
 
 Core::~Core() {
     // A mode toggled with the hidden key sequence holds for the next run.

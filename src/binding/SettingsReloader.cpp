@@ -8,6 +8,7 @@
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
+#include "command/PassScope.h"
 #include "command/CommandText.h"
 
 namespace zz {
@@ -113,10 +114,13 @@ bool SettingsReloader::ReadAllSettings() {
     const int total = core_.factoryMode.IsExactlyOne() ? table.CountReadableRows()
                                                        : table.CountReadableUserRows();
 
+    PassStop& stop = core_.command.Passes();
+    PassScope pass(stop, core_.Sink(), kStoppedText);
     progress_.Open(mainWindow_, kProgressText);
     int done = 0;
     for (int i = 0; i < table.RowCount(); ++i) {
         if (!ReadsRow(i)) continue;
+        if (stop.ShouldStop()) break;
         const ControlBinding row = table.Row(i);
 
         int32_t value = 0;
@@ -146,7 +150,11 @@ bool SettingsReloader::ReadAllSettings() {
         progress_.SetPosition(total > 0 ? done / total : 100);
         core_.Pump().DispatchPending();
     }
-    progress_.Close();
+    // A stopped pass did not read everything: no full bar, no hold.
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
     // The pass may have let other windows come forward; the main window ends up in front.
     mainWindow_.Activate();
     return true;
@@ -156,6 +164,8 @@ bool SettingsReloader::ReadAllSettings() {
 
 void SettingsReloader::ReloadAll() {
     ControlTable& table = core_.table;
+    // Once the read-all pass stops, the steps below send nothing: they apply what was read.
+    PassScope pass(core_.command.Passes(), core_.Sink(), kStoppedText);
     core_.windowLocks.DisableAll();
     core_.identity.IdentifyModel();  // on failure the previous model stays
     hooks_.ApplyModelLayout();

@@ -13,6 +13,7 @@ class SettingsReloader : private PassParts {
 public:
     static constexpr int kQueryTimeoutMs = 2500;
     static constexpr const char* kProgressText = "Now, reading camera settings.";
+    static constexpr const char* kStoppedText = "The pages show what was read before.";
 
     explicit SettingsReloader(const PassContext& pass);
 

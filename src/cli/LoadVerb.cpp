@@ -117,6 +117,10 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         core.factoryMode.Set(storedMode);
         return kExitFailed;
     }
+    if (core.command.Passes().Stopped()) {  // said by the pass
+        core.factoryMode.Set(storedMode);
+        return kExitFailed;
+    }
     {
         // Applied: what the camera accepted, LUT, model and version lines included.
         nlohmann::json* doc = ctx.Json() ? &ctx.Doc() : nullptr;

@@ -3,6 +3,7 @@
 #include "cli/CliVerb.h"
 #include "cli/TerminalProgress.h"
 #include "command/CommandTable.h"
+#include "command/PassScope.h"
 
 namespace zz::cli {
 
@@ -66,7 +67,11 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
             onAnswer(mnemonic, value);
         }
     });
-    reloader.ReadAllSettings();
+    {
+        // The outermost pass: its stop message names what this verb did not do.
+        PassScope pass(core.command.Passes(), ctx_.Sink(), outcome);
+        reloader.ReadAllSettings();
+    }
     reloader.SetRowObserver({});
     progress.Clear();
     if (core.command.LineDown()) {
@@ -74,6 +79,7 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
         ctx_.LineDownError();
         return kExitFailed;
     }
+    if (core.command.Passes().Stopped()) return kExitFailed;  // said by the pass
     return kExitOk;
 }
 

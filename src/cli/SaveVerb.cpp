@@ -5,6 +5,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
+#include "command/PassScope.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/CameraSetupFile.h"
 
@@ -58,8 +59,12 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     }
     // Written while the pass still holds --factory: the factory rows go in only then.
     CameraSetupFile file(session);
-    const std::vector<std::string> unread =
-        file.ReadRowsNotReloaded(shipping, ctx.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
+    std::vector<std::string> unread;
+    {
+        PassScope stop(ctx.GetCore().command.Passes(), ctx.Sink(), "nothing saved");
+        unread = file.ReadRowsNotReloaded(shipping, ctx.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
+    }
+    if (ctx.GetCore().command.Passes().Stopped()) return kExitFailed;  // said by the pass
     if (ctx.GetCore().command.LineDown()) {
         ctx.LineDownError();
         return kExitFailed;

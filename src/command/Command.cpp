@@ -44,9 +44,16 @@ std::string ValueAsSent(const std::string& line) {
 }  // namespace
 
 Command::Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink)
-    : channel_(channel), notifier_(notifier), sink_(sink) {}
+    : channel_(channel), notifier_(notifier), sink_(sink) {
+    // Unattended, a hung-up line already fails every request at once and is reported apart.
+    passes_.SetLineCheck([this] { return unattended_ || channel_.IsOpen(); });
+}
 
 void Command::OnTimer() {
+    // The receive thread saw the device hang up: say so now, not at the next request.
+    const bool lineUp = channel_.IsOpen();
+    if (lineWasUp_ && !lineUp && notifier_.IsOnline()) notifier_.SetOffline();
+    lineWasUp_ = lineUp;
     for (int i = 0; i < kMaxLinesPerTick && PollLine(true); ++i) {
     }
 }
@@ -139,7 +146,16 @@ void Command::NoteFailure(std::string reason) {
     }
 }
 
+void Command::NoteUnanswered(int timeoutMs) {
+    NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
+    passes_.NoteUnanswered(request_);
+}
+
 bool Command::BeginRequest() {
+    if (passes_.HoldsRequests()) {
+        lastFailure_ = "the pass was stopped";
+        return false;
+    }
     if (unattended_) {
         if (lineDown_ || CheckLineDown()) {
             lastFailure_ = "the line to the camera is down";
@@ -174,6 +190,11 @@ bool Command::BeginRequest() {
     return true;
 }
 
+bool Command::SendLine(const std::string& line) {
+    request_ = line.substr(0, line.find_first_of("\r\n"));
+    return channel_.SendLine(line);
+}
+
 bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
     const std::string mnemonic = CommandTable::GetMnemonic(commandId);
     if (mnemonic.empty()) return false;
@@ -182,10 +203,11 @@ bool Command::QueryReply(int commandId, int timeoutMs, CommandValue& value) {
     if (!BeginRequest()) return false;
     SendLine(FormatQuery(commandId, true));
     if (!WaitLine(timeoutMs)) {
-        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
+        NoteUnanswered(timeoutMs);
         notifier_.SetOffline();
         return false;
     }
+    passes_.NoteAnswered();
 
     const std::string line = TakeLine();
     ReplyFields reply;
@@ -235,10 +257,11 @@ bool Command::AskLine(const std::string& requestLine, int timeoutMs, bool report
     if (!BeginRequest()) return false;
     SendLine(requestLine);
     if (!WaitLine(timeoutMs)) {
-        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
+        NoteUnanswered(timeoutMs);
         if (reportOffline) notifier_.SetOffline();
         return false;
     }
+    passes_.NoteAnswered();
     return true;
 }
 
@@ -278,10 +301,11 @@ bool Command::WaitComplete(int timeoutMs) {
     const bool answered = WaitLine(timeoutMs);
     if (busy_) busy_->End();
     if (!answered) {
-        NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
+        NoteUnanswered(timeoutMs);
         notifier_.SetOffline();
         return false;
     }
+    passes_.NoteAnswered();
     const std::string line = TakeLine();
     if (IsCompleteReply(line)) {
         notifier_.SetOnline();

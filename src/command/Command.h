@@ -8,6 +8,7 @@
 
 #include "command/CommandText.h"
 #include "command/OnlineStatusNotifier.h"
+#include "command/PassStop.h"
 #include "platform/MessageSink.h"
 #include "transport/SerialChannel.h"
 
@@ -48,13 +49,17 @@ public:
     bool SetValue(int commandId, int32_t value, int timeoutMs);
     bool SetText(int commandId, const std::string& text, int timeoutMs);
     bool WaitComplete(int timeoutMs);
-    bool SendLine(const std::string& line) { return channel_.SendLine(line); }
+    bool SendLine(const std::string& line);
 
     // Receive primitives. PollLine takes the bytes that are there, without waiting, until one
     // line is complete (true) or none is left (false); the line is kept for TakeLine.
     void ClearReceive();
     bool PollLine(bool log);
     std::string TakeLine();  // the oldest collected line; "" when there is none
+
+    // Long passes end through this: Cancel, exit, hang-up, a run of unanswered requests. While
+    // it holds requests back, every request fails at once without sending.
+    PassStop& Passes() { return passes_; }
 
     SerialChannel& Channel() { return channel_; }
     OnlineStatusNotifier& Notifier() { return notifier_; }
@@ -94,6 +99,8 @@ public:
 
 private:
     void NoteFailure(std::string reason);
+    // A request that got no answer within its time-out (the pass stop counts them in a row).
+    void NoteUnanswered(int timeoutMs);
     bool CheckLineDown();
     // Sends the caller's line and waits for a reply line; a time-out is noted (and reported
     // offline when asked) and gives false.
@@ -117,12 +124,15 @@ private:
     uint64_t linesCompleted_ = 0;
     bool unattended_ = false;
     bool lineDown_ = false;
+    bool lineWasUp_ = false;  // the channel was open at the last timer tick
     bool guardPending_ = false;
     std::chrono::steady_clock::time_point failedAt_{};
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
     int timeoutOverrideMs_ = 0;
     uint64_t failures_ = 0;
+    std::string request_;  // the request under way, without its line end
+    PassStop passes_;
 };
 
 }  // namespace zz

@@ -55,6 +55,12 @@ void CProgressBarDialog::Close() {
     DestroyWindow();
 }
 
+void CProgressBarDialog::Abort() {
+    if (!windowExists_) return;
+    if (owner_) owner_->Activate();
+    DestroyWindow();
+}
+
 void CProgressBarDialog::OnWindowDestroyed() {
     if (!windowExists_) return;
     windowExists_ = false;

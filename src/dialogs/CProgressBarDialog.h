@@ -28,6 +28,10 @@ public:
     // Only while the window is visible: 100 %, hold, activate the owner, destroy.
     void Close();
 
+    // A stopped transfer: activate the owner and destroy the window at once (no full bar, no
+    // hold: the transfer did not finish, and an exiting program must not wait).
+    void Abort();
+
     // The Qt layer calls this when the window was destroyed by other means (its parent closed).
     void OnWindowDestroyed();
     // The Qt layer calls this before an owner window goes, so it is not touched afterwards.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "binding/Core.h"
+#include "gui/ReturnKeySaves.h"
 #include "gui/AppResources.h"
 #include "gui/QtDocumentOpener.h"
 
@@ -144,6 +145,9 @@ CAboutDialog::CAboutDialog(Core& core, QWidget* parent, DocumentOpener* opener,
     connect(protect_, &QRadioButton::clicked, this, &CAboutDialog::OnProtectUserId);
     connect(enableEdit_, &QRadioButton::clicked, this, &CAboutDialog::OnEnableUserId);
     connect(saveUserId_, &QPushButton::clicked, this, &CAboutDialog::OnSaveUserId);
+    new ReturnKeySaves(userIdEdit, [this] {
+        if (saveUserId_->isEnabled()) OnSaveUserId();
+    });
     connect(saveDeviceVersion_, &QPushButton::clicked, this, &CAboutDialog::OnSaveDeviceVersion);
     connect(view, &QPushButton::clicked, this, &CAboutDialog::OnViewHelpFile);
 

@@ -7,6 +7,7 @@
 #include "gui/StatusDialog.h"
 
 class QLineEdit;
+class QString;
 class QPushButton;
 
 namespace zz {
@@ -27,6 +28,12 @@ public:
     void OnSave();
     QLineEdit* Box(size_t index) const { return boxes_[index]; }
     QPushButton* SaveButton() const { return save_; }
+
+    // Puts the characters of text into the boxes from index first on (a paste).
+    void PasteFrom(size_t first, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CameraIdEditor editor_;

@@ -87,7 +87,9 @@ public:
     void SetStripPicture(int pictureId) override;
     bool WindowExists() const override { return created_; }
     // LockableWindow
-    void EnableWindow(bool enable) override { setEnabled(enable); }
+    // The transfers that lock the windows show the application-modal progress window, which
+    // blocks their input; greying every widget would only cost two full repaints.
+    void EnableWindow(bool /*enable*/) override {}
 
     // Adds a line to the message list; past kMaxMessages entries later lines are not shown.
     void AppendMessage(const std::string& text);

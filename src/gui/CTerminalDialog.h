@@ -71,7 +71,9 @@ public:
     // COnlineStatusUpdater
     void SetStripPicture(int pictureId) override;
     // LockableWindow
-    void EnableWindow(bool enable) override { setEnabled(enable); }
+    // The transfers that lock the windows show the application-modal progress window, which
+    // blocks their input; greying every widget would only cost two full repaints.
+    void EnableWindow(bool /*enable*/) override {}
 
     TerminalLog& Log() { return log_; }
     TerminalSession& Session() { return session_; }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "binding/Core.h"
+#include "gui/ReturnKeySaves.h"
 
 namespace zz {
 
@@ -32,6 +33,7 @@ CUserIdDialog::CUserIdDialog(Core& core, QWidget* parent)
     layout->addLayout(row);
     AddClosingRows(layout);
     connect(save, &QPushButton::clicked, this, &CUserIdDialog::OnSave);
+    new ReturnKeySaves(edit_, [this] { OnSave(); });
 
     JoinLists();
     std::string text;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "binding/LineWatch.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
 #include "dialogs/FlashAreaWriter.h"
@@ -113,6 +114,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     progressPort_ = std::make_unique<ProgressWindow>();
     progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
     progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    progressPort_->SetCancelCallback([this] { core_.command.Passes().RequestCancel(); });
     lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
     // The image processing page shows and hides the monochrome editor through the context.
     pageContext_.SetLutEditor(*lutEditors_);
@@ -173,6 +175,18 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     engineTimer_->setInterval(kEngineTimerMs);
     connect(engineTimer_, &QTimer::timeout, this, [this] { core_.command.OnTimer(); });
 
+    // A COM device that hung up is opened again when it comes back, and the pages reloaded.
+    lineWatch_ = std::make_unique<LineWatch>(core_, [this] {
+        state_.connected = true;
+        reloader_->ReloadAll();
+    });
+    lineTimer_ = new QTimer(this);
+    lineTimer_->setInterval(LineWatch::kTickMs);
+    connect(lineTimer_, &QTimer::timeout, this, [this] {
+        // Not from inside a box's or a transfer's loop: the reload waits for the next look.
+        if (QApplication::activeModalWidget() == nullptr) lineWatch_->Tick();
+    });
+
     qApp->installEventFilter(this);
     resize(1280, 700);
 }
@@ -180,6 +194,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
 CZadiZavuDlg::~CZadiZavuDlg() {
     qApp->removeEventFilter(this);
     engineTimer_->stop();
+    lineTimer_->stop();
     core_.command.SetBusyIndicator(nullptr);
     if (core_.channel.Log() == &traffic_) core_.channel.SetTrafficLog(nullptr);
     if (registered_) {
@@ -313,6 +328,7 @@ void CZadiZavuDlg::InitDialog() {
                    QString::fromLatin1(kVersion));
     // 7. The engine's timer, then the companion windows.
     engineTimer_->start();
+    lineTimer_->start();
     {
         // The terminal: hidden until the system page's "Terminal" button shows it; it lists the
         // traffic from here on and goes with this window.
@@ -426,6 +442,10 @@ void CZadiZavuDlg::closeEvent(QCloseEvent* event) {
     }
     closeConfirmed_ = true;
     engineTimer_->stop();
+    lineTimer_->stop();
+    // Closed from inside a pass (its event loop turn): the pass ends after the request under
+    // way and sends nothing more, so the program ends instead of querying on for minutes.
+    if (core_.command.Passes().InPass()) core_.command.Passes().RequestExit();
     event->accept();
     emit Closed();
 }

@@ -42,6 +42,7 @@ class LutEditorPort;
 class LutEditors;
 class ModelViewBinder;
 class ProgressWindow;
+class LineWatch;
 class QtBusyCursor;
 class SettingsReloader;
 class ZzComboBox;
@@ -110,7 +111,9 @@ public:
     // COnlineStatusUpdater
     void SetStripPicture(int pictureId) override;
     // LockableWindow
-    void EnableWindow(bool enable) override { setEnabled(enable); }
+    // The transfers that lock the windows show the application-modal progress window, which
+    // blocks their input; greying every widget would only cost two full repaints.
+    void EnableWindow(bool /*enable*/) override {}
 
     // For the pages' logic, the other dialogs and the tests.
     Core& GetCore() { return core_; }
@@ -204,6 +207,8 @@ private:
     QMenu* lutMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QTimer* engineTimer_ = nullptr;
+    QTimer* lineTimer_ = nullptr;
+    std::unique_ptr<LineWatch> lineWatch_;
 
     // The key event last seen and where it is now, so a key travelling up to the parents is
     // handled once.

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +43,16 @@ void ProgressWindow::Create(ProgressOwner& over) {
     bar_->setValue(0);
     layout->addWidget(text_);
     layout->addWidget(bar_);
+    auto* cancel = new QPushButton(QObject::tr("Cancel"), frame);
+    cancel->setObjectName(QLatin1String(kCancelObjectName));
+    cancel->setToolTip(QObject::tr("Stop after the request under way"));
+    layout->addWidget(cancel, 0, Qt::AlignRight);
+    const auto onCancel = [this] {
+        if (onCancel_) onCancel_();
+    };
+    QObject::connect(cancel, &QPushButton::clicked, frame, onCancel);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
+    QObject::connect(escape, &QShortcut::activated, frame, onCancel);
     stepTimer_ = new QTimer(frame);
     stepTimer_->setSingleShot(true);
     QObject::connect(stepTimer_, &QTimer::timeout, frame, [this] { ShowPending(); });
@@ -58,6 +70,7 @@ void ProgressWindow::Create(ProgressOwner& over) {
         const QRect area = top->frameGeometry();
         frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
     }
+    frame->setWindowModality(Qt::ApplicationModal);
     frame->show();
     frame->raise();
     frame->repaint();

@@ -1,7 +1,9 @@
 #pragma once
 // The progress window of long transfers on Qt: a small frameless window without a caption or a
-// close box, with the message text and a 0..100 bar, centred over the window it belongs to. It is
-// owned by that window, so it stays above it only, and boxes opened meanwhile go above it.
+// close box, with the message text, a 0..100 bar and a Cancel button, centred over the window it
+// belongs to. It is owned by that window, so it stays above it only, and boxes opened meanwhile
+// go above it. It is application-modal: while it is open no other window of the tool takes input,
+// which is what disabling its owner means here (greying every widget only costs repaints).
 #include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
@@ -27,6 +29,10 @@ public:
     void SetText(const std::string& text) override;
     void SetPosition(int percent) override;
 
+    static constexpr const char* kCancelObjectName = "progressCancel";
+    // Told when the user presses Cancel (or Escape in the window).
+    void SetCancelCallback(std::function<void()> callback) { onCancel_ = std::move(callback); }
+
     // Told when the window goes by other means (its parent closed), so the owner is restored.
     void SetDestroyedCallback(std::function<void()> callback) {
         onDestroyed_ = std::move(callback);
@@ -50,6 +56,7 @@ private:
     int pending_ = 0;
     bool destroying_ = false;
     std::function<void()> onDestroyed_;
+    std::function<void()> onCancel_;
 };
 
 }  // namespace zz

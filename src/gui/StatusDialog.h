@@ -26,7 +26,9 @@ public:
     // COnlineStatusUpdater
     void SetStripPicture(int pictureId) override;
     // LockableWindow
-    void EnableWindow(bool enable) override { setEnabled(enable); }
+    // The transfers that lock the windows show the application-modal progress window, which
+    // blocks their input; greying every widget would only cost two full repaints.
+    void EnableWindow(bool /*enable*/) override {}
 
     StatusStripLabel* StatusStrip() const { return strip_; }
     int StripPicture() const { return stripPicture_; }

@@ -2,10 +2,16 @@
 
 namespace zz {
 
-bool WidgetProgressOwner::IsEnabled() const { return widget_ && widget_->isEnabled(); }
+bool WidgetProgressOwner::IsEnabled() const {
+    return widget_ && widget_->isEnabled() && !inputBlocked_;
+}
 
+// The application-modal progress window blocks the owner's input while it is open; greying the
+// owner's widgets would repaint them all twice per transfer and disable the Cancel button with
+// them. Enabling still enables an owner that something else had disabled.
 void WidgetProgressOwner::Enable(bool enable) {
-    if (widget_) widget_->setEnabled(enable);
+    inputBlocked_ = !enable;
+    if (enable && widget_ && !widget_->isEnabled()) widget_->setEnabled(true);
 }
 
 void WidgetProgressOwner::Activate() {

@@ -21,6 +21,7 @@ public:
 private:
     QPointer<QWidget> widget_;
     std::unique_ptr<WidgetProgressOwner> parent_;
+    bool inputBlocked_ = false;
 };
 
 }  // namespace zz

@@ -1,7 +1,10 @@
 #include "gui/ZzLineEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+
+#include "gui/ProgressWindow.h"
 
 namespace zz {
 
@@ -11,9 +14,14 @@ ZzLineEdit::ZzLineEdit(int ctrlId, QWidget* parent) : QLineEdit(parent), ctrlId_
 
 void ZzLineEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu borrows the focus without the user leaving the field; a window disabled for
-    // a transfer takes it away without the user leaving it either (the field is disabled then).
-    if (event->reason() != Qt::PopupFocusReason && isEnabled()) emit FocusLeft(ctrlId_);
+    // A context menu borrows the focus without the user leaving the field; a transfer's
+    // progress window, modal over every other window, takes it away without the user leaving
+    // it either (as does a window disabled for a transfer).
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool takenByTransfer = modal != nullptr && modal != window() &&
+                                 modal->objectName() == QLatin1String(ProgressWindow::kObjectName);
+    if (event->reason() != Qt::PopupFocusReason && isEnabled() && !takenByTransfer)
+        emit FocusLeft(ctrlId_);
 }
 
 void ZzLineEdit::keyPressEvent(QKeyEvent* event) {

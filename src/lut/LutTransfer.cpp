@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "command/CommandTable.h"
+#include "command/PassScope.h"
 
 namespace zz {
 
@@ -77,10 +78,16 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     locks_.DisableAll();
 
     const std::string message = kReadText + ProgressTagOf(channel);
+    PassStop& stop = command_.Passes();
+    PassScope pass(stop, command_.Sink(), kReadStoppedText);
     progress_.Open(window, message);
     progress_.SetPosition(0);
     bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
+        if (stop.ShouldStop()) {
+            complete = false;
+            break;
+        }
         int32_t value = 0;
         // Only "LUTSx=<number>" for the channel asked is a table value: an error text, another
         // channel's reply or a stray line ends the read as silence does, rather than shifting
@@ -97,7 +104,10 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
         pump_.DispatchPending();
         window.Activate();
     }
-    progress_.Close();
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
 
     editor.SetMode(kLutView);
     editor.DrawCurveNow();
@@ -112,10 +122,16 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
     BusyScope busy(busy_);
     locks_.DisableAll();
 
+    PassStop& stop = command_.Passes();
+    PassScope pass(stop, command_.Sink(), kWriteStoppedText);
     progress_.Open(window, kWriteText);
     progress_.SetPosition(0);
     bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
+        if (stop.ShouldStop()) {
+            complete = false;
+            break;
+        }
         const int32_t value = static_cast<int32_t>(editor.Value(i));
         if (!command_.SetValue(commandId, value, timeoutMs_)) {
             complete = false;
@@ -127,7 +143,10 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
         pump_.DispatchPending();
     }
     locks_.EnableAll();
-    progress_.Close();
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
     return complete;
 }
 

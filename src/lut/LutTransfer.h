@@ -17,6 +17,9 @@ public:
     static constexpr int kValueTimeoutMs = 5000;
     static constexpr const char* kReadText = "Now, reading camera gamma data  ";
     static constexpr const char* kWriteText = "Now, writing camera gamma data.";
+    // What a stopped transfer leaves behind.
+    static constexpr const char* kReadStoppedText = "The table shows what was read before.";
+    static constexpr const char* kWriteStoppedText = "The entries after it were not written.";
     enum CommandId : int { kCmdLUTSR = 140, kCmdLUTSG = 141, kCmdLUTSB = 142 };
 
     // busy: the wait cursor, optional.

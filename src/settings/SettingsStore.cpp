@@ -527,6 +527,14 @@ uint32_t SettingsStore::CameraIdUnlockNumber() const {
     return kDefaultCameraIdUnlockNumber;
 }
 
+int SettingsStore::UnansweredRequestsBeforeStop() const {
+    int64_t value = 0;
+    const std::string text = Trim(ReadExtra(kUnansweredBeforeStopName, ""));
+    if (text.find_first_of("+-") == std::string::npos && ParseDecimal(text, 0, 1000000, value))
+        return static_cast<int>(value);
+    return kDefaultUnansweredBeforeStop;
+}
+
 std::string SettingsStore::CameraLinkFolder() const {
     if (const char* env = std::getenv(kCameraLinkFolderEnv); env && *env) return env;
     std::string folder = Trim(ReadExtra(kCameraLinkFolderName, ""));

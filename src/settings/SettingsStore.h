@@ -51,6 +51,8 @@ public:
     bool SetComDevice(const std::string& portName, const std::string& devicePath);
     std::string FactoryAccessCode() const;      // three upper-case letters, default in the .cpp
     uint32_t CameraIdUnlockNumber() const;      // default in the .cpp
+    // Requests in a row without an answer that end a long pass; 0 never ends one.
+    int UnansweredRequestsBeforeStop() const;
     std::string CameraLinkFolder() const;       // folder of the Camera Link serial libraries
     std::string CameraLink2001Library() const;  // "libclserial.so"
     std::string CameraLink11Library() const;    // "libclallserial.so"
@@ -64,6 +66,8 @@ public:
     static constexpr const char* kDefaultFactoryAccessCode = "ZDZ";
     static constexpr const char* kCameraIdUnlockNumberName = "Camera ID Unlock Number";
     static constexpr uint32_t kDefaultCameraIdUnlockNumber = 0x5A5A5A5Au;  // 1515870810
+    static constexpr const char* kUnansweredBeforeStopName = "Unanswered Requests Before Stop";
+    static constexpr int kDefaultUnansweredBeforeStop = 3;
     static constexpr const char* kCameraLinkFolderName = "Camera Link Library Folder";
     static constexpr const char* kCameraLinkFolderEnv = "ZADIZAVU_CL_DIR";
     static constexpr const char* kDefaultCameraLinkFolder = "/opt/cameralink/lib";

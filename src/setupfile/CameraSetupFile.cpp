@@ -18,6 +18,7 @@
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
+#include "command/PassScope.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/SetupFileText.h"
 
@@ -98,6 +99,7 @@ std::vector<std::string> CameraSetupFile::ReadRowsNotReloaded(bool shipping, int
     }
     for (const int i : order) {
         if (!WritesRow(i, shipping) || SettingsReloader::ReadsRow(core_, i)) continue;
+        if (core_.command.Passes().ShouldStop()) break;
         const ControlBinding row = table.Row(i);
         int32_t value = 0;
         if (core_.command.QueryValue(row.cmdId, timeoutMs, value)) {
@@ -111,7 +113,13 @@ std::vector<std::string> CameraSetupFile::ReadRowsNotReloaded(bool shipping, int
 
 bool CameraSetupFile::ReadBeforeSaving(bool shipping) {
     if (!core_.notifier.IsOnline()) return true;
-    const std::vector<std::string> unanswered = ReadRowsNotReloaded(shipping);
+    std::vector<std::string> unanswered;
+    {
+        PassScope pass(core_.command.Passes(), core_.Sink(), kNotSavedText);
+        unanswered = ReadRowsNotReloaded(shipping);
+        // The stop says it all, once.
+        if (core_.command.Passes().Stopped()) return false;
+    }
     if (unanswered.empty()) return true;
     std::string text = std::to_string(unanswered.size()) + kUnreadText;
     for (const std::string& mnemonic : unanswered) text += " " + mnemonic;
@@ -170,8 +178,11 @@ bool CameraSetupFile::LoadCameraFile(const std::string& path) {
 bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
     lastLoad_ = LoadSummary{};
     const int count = static_cast<int>(lines.size());
+    PassStop& stop = core_.command.Passes();
+    PassScope pass(stop, core_.Sink(), kLinesNotSentText);
     progress_.Open(mainWindow_, kProgressText);
     for (int k = 0; k < count; ++k) {
+        if (stop.ShouldStop()) break;
         progress_.SetPosition(static_cast<int>(100LL * k / count));
         if (lineObserver_) lineObserver_(k, count, lines[k]);
         core_.Pump().DispatchPending();
@@ -181,7 +192,10 @@ bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
 
     dispatcher_.RefreshAll();
     core_.table.CommitAll();
-    progress_.Close();
+    if (stop.Stopped())
+        progress_.Abort();
+    else
+        progress_.Close();
 
     hooks_.ApplyModelLayout();
     hooks_.ApplyIndividualGainRule();

@@ -15,6 +15,9 @@ class HeadlessSession;
 class CameraSetupFile : private PassParts {
 public:
     static constexpr const char* kProgressText = "Now, reading camera setting file.";
+    // What a stopped load or save leaves behind.
+    static constexpr const char* kLinesNotSentText = "The lines after it were not sent.";
+    static constexpr const char* kNotSavedText = "Nothing was saved.";
     static constexpr const char* kOpenErrorText = "\nCouldn't open this file";
     static constexpr const char* kOpenErrorCaption = "File Open Error";
     static constexpr const char* kWriteErrorText = "\nCouldn't write this file";

@@ -87,6 +87,7 @@ TEST_F(ReloaderTest, SilentCameraStillAdvancesTheProgressAndLeavesDefaults) {
     silence.kind = sim::FaultKind::kSilence;
     port->Camera().SetFault(silence);
     Reloader().SetQueryTimeoutMs(10);
+    core->command.Passes().SetUnansweredLimit(0);  // the pass goes on through every row
     EXPECT_TRUE(Reloader().ReadAllSettings());
     const std::vector<int>& positions = session->progressPort.positions;
     ASSERT_EQ(positions.size(), 233u);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -195,6 +196,59 @@ TEST_F(IdentityDialogs, UserIdShowsTheCamerasTextOrThePlaceholder) {
     Cam().SetFault(refused);
     CUserIdDialog dialog(*world.core, world.window.get());
     EXPECT_EQ(dialog.Edit()->text(), "????????????????");
+}
+
+TEST_F(IdentityDialogs, EnterInAnIdFieldSavesAndKeepsTheDialogOpen) {
+    Start(1);
+    Cam().Evaluate("UD=OWNER");
+    bool stillOpen = false;
+    ASSERT_TRUE(ChooseAndAct<CUserIdDialog>(CZadiZavuDlg::kCmdEditUserId, [&](CUserIdDialog& d) {
+        d.Edit()->setFocus();
+        d.Edit()->selectAll();
+        QTest::keyClicks(d.Edit(), QStringLiteral("LINE3"));
+        QTest::keyClick(d.Edit(), Qt::Key_Return);
+        stillOpen = d.isVisible();
+    }));
+    EXPECT_EQ(Cam().Text("UD"), "LINE3");
+    EXPECT_TRUE(stillOpen) << "Enter saves as the Save button does; it does not close the box";
+
+    world.camera->Camera().ClearTranscript();
+    ASSERT_TRUE(ChooseAndAct<CAboutDialog>(CZadiZavuDlg::kCmdAbout, [&](CAboutDialog& d) {
+        d.Control<QRadioButton>(CAboutDialog::kEnableEditId)->click();
+        QLineEdit* field = d.Field(CAboutDialog::kUserIdId);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("LINE4"));
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        stillOpen = d.isVisible();
+    }));
+    EXPECT_EQ(Cam().Text("UD"), "LINE4");
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(IdentityDialogs, CameraIdBoxesAdvanceAsYouTypeTakeAPasteAndSaveOnEnter) {
+    Start(1);
+    Cam().Evaluate("ULCK=1515870810");
+    Cam().Evaluate("ID=0123456789");
+    world.camera->Camera().ClearTranscript();
+    ASSERT_TRUE(
+        ChooseAndAct<CCameraIdDialog>(CZadiZavuDlg::kCmdEditCameraId, [&](CCameraIdDialog& d) {
+            d.Box(0)->setFocus();
+            d.Box(0)->selectAll();
+            QTest::keyClicks(d.Box(0), QStringLiteral("A"));
+            EXPECT_EQ(d.Box(0)->text(), "A");
+            EXPECT_EQ(d.focusWidget(), d.Box(1)) << "typing moves on to the next box";
+            EXPECT_EQ(d.Box(1)->selectedText(), "1") << "ready to be typed over";
+            QTest::keyClicks(d.Box(1), QStringLiteral("B"));
+            EXPECT_EQ(d.Box(1)->text(), "B");
+
+            QGuiApplication::clipboard()->setText(QStringLiteral("CDEFGHIJ\n"));
+            QTest::keyClick(d.Box(2), Qt::Key_V, Qt::ControlModifier);
+            for (int k = 2; k < 10; ++k)
+                EXPECT_EQ(d.Box(k)->text(), QString(QChar('A' + k))) << k;
+            QTest::keyClick(d.Box(9), Qt::Key_Return);
+        }));
+    EXPECT_EQ(world.Received(),
+              (std::vector<std::string>{"ID?", "ULCK=1515870810", "ID=ABCDEFGHIJ"}));
 }
 
 TEST_F(IdentityDialogs, FlashAreaDialogOffersTheAreasOfItsMode) {

@@ -37,7 +37,10 @@ TEST_F(ProgressFixture, OpenShowsACaptionlessWindowAndDisablesTheOwner) {
     EXPECT_TRUE(port.Window()->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(port.Text(), QStringLiteral("Now, reading camera settings."));
     EXPECT_EQ(port.Position(), 0);
-    EXPECT_FALSE(main.isEnabled());
+    // The owner takes no input: the progress window is modal over it (not greyed, which would
+    // repaint every widget and take the Cancel button with it).
+    EXPECT_FALSE(owner.IsEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), port.Window());
 
     progress.SetPosition(42);
     EXPECT_EQ(port.Position(), 42);
@@ -55,9 +58,10 @@ TEST_F(ProgressFixture, AChildWidgetFindsItsWindowAsOwner) {
     auto* child = new QWidget(&main);
     WidgetProgressOwner childOwner(child);
     progress.Open(childOwner, "Now, writing camera gamma data.");
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(port.Window()->parentWidget(), &main);
+    EXPECT_EQ(QApplication::activeModalWidget(), port.Window());
     progress.Close();
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ProgressFixture, CloseWithoutOpenDoesNothingAndDoesNotWait) {

@@ -94,8 +94,10 @@ TEST_F(TerminalDialog, CreatedHiddenAtStartUpListingTheTrafficAndJoiningBothList
     EXPECT_EQ(terminal->StripPicture(), kPictureOffline);
     EXPECT_FALSE(terminal->StatusStrip()->pixmap().isNull());
 
+    // Joined to the lock list, but a lock does not grey it: the transfer's progress window is
+    // modal over every window and blocks its input instead.
     world.core->windowLocks.DisableAll();
-    EXPECT_FALSE(terminal->isEnabled());
+    EXPECT_TRUE(terminal->isEnabled());
     world.core->windowLocks.EnableAll();
     EXPECT_TRUE(terminal->isEnabled());
 }
@@ -199,6 +201,9 @@ TEST_F(TerminalDialog, ClearEmptiesTheList) {
     EXPECT_EQ(terminal->Log().Size(), 0u);
 }
 
+// How long a test waits for the view's next frame: generous, so a loaded machine does not fail it.
+constexpr int kFrameDeadlineMs = 5000;
+
 TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBack) {
     Start();
     terminal->OnClear();
@@ -208,7 +213,8 @@ TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBac
     ASSERT_EQ(terminal->List()->Count(), limit);
     EXPECT_EQ(terminal->List()->Line(0).mid(11), QStringLiteral("line 5"));
     EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("line %1").arg(limit + 4));
-    QCoreApplication::processEvents();
+    // The view takes them in at its next frame, however fast the appending was.
+    QTest::qWaitFor([&] { return terminal->List()->ShownCount() == limit; }, kFrameDeadlineMs);
     EXPECT_EQ(terminal->List()->ShownCount(), limit);
 
     // A busy view takes in new lines once per frame; this is several frames.
@@ -219,7 +225,9 @@ TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBac
     QScrollBar* bar = terminal->List()->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum());
     terminal->AppendTerminalLine("newest");
-    QTest::qWait(kFrame);
+    QTest::qWaitFor([&] { return terminal->List()->Line(limit - 1).endsWith("newest") &&
+                                 bar->value() == bar->maximum(); },
+                    kFrameDeadlineMs);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(terminal->List()->Line(limit - 1).mid(11), QStringLiteral("newest"));
 
@@ -234,7 +242,7 @@ TEST_F(TerminalDialog, AFullListKeepsTheNewestAndTheViewFollowsUnlessScrolledBac
     bar->setValue(1000);
     const QString inSight = terminal->List()->Line(terminal->List()->FirstVisibleLine());
     for (int i = 0; i < 3; ++i) terminal->AppendTerminalLine("more " + std::to_string(i));
-    QTest::qWait(kFrame);
+    QTest::qWaitFor([&] { return bar->value() == 997; }, kFrameDeadlineMs);
     EXPECT_EQ(bar->value(), 997);
     EXPECT_EQ(terminal->List()->Line(terminal->List()->FirstVisibleLine()), inSight);
 }
