@@ -10,8 +10,11 @@
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
+#include "cli/TerminalText.h"
+#include "settings/CheckedOutput.h"
 
 using namespace zz::cli;
+using zz::CheckedOutput;
 
 namespace {
 
@@ -39,8 +42,8 @@ constexpr const char* kNotesHelp =
     "names the file to use. Messages the desktop tool shows in boxes are written to standard\n"
     "error as 'Caption: text'.\n"
     "\n"
-    "Exit status: 0 success, 1 the camera refused or did not answer, 2 usage error,\n"
-    "3 the port could not be opened.\n";
+    "Exit status: 0 success, 1 the camera refused or did not answer (or the output could not\n"
+    "be written), 2 usage error, 3 the port could not be opened.\n";
 
 // "  synopsis   summary"; a synopsis too long for its column gets a line of its own, so the two
 // never run into each other.
@@ -74,38 +77,63 @@ void PrintVerbHelp(std::ostream& out, const CliVerb& verb) {
 }
 
 int UsageError(const std::string& text, const std::string& verb = "") {
-    std::cerr << CliContext::kProgram << ": " << text << " (try 'zadizavu-cli "
+    std::cerr << CliContext::kProgram << ": "
+              << EscapeForTerminal(text, false, ::isatty(STDERR_FILENO) != 1) << " (try 'zadizavu-cli "
               << (verb.empty() ? "--help" : "help " + verb) << "')\n";
     return kExitUsage;
 }
 
 int UnknownVerb(const std::string& name) { return UsageError("unknown verb '" + name + "'"); }
 
+// Everything the program prints goes through the checked standard output; a run whose output
+// was lost (full disk, closed stdout) fails, naming the reason.
+int FinishOutput(CheckedOutput& out, int rc) {
+    std::string reason;
+    if (out.Finish(reason)) return rc;
+    std::cerr << CliContext::kProgram << ": cannot write standard output: " << reason << '\n';
+    return rc == kExitOk ? kExitFailed : rc;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    CheckedOutput::ReserveStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    CheckedOutput out(STDOUT_FILENO, false, "standard output");
+    // On a terminal camera text cannot move the cursor, retitle the window or clear the screen.
+    if (::isatty(STDOUT_FILENO) == 1) {
+        out.SetFilter([](const std::string& text) { return EscapeForTerminal(text, true); });
+    }
+    const int rc = Run(args, out);
+    return FinishOutput(out, rc);
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out) {
     CliOptions options;
     std::string error;
     if (!ParseCommandLine(args, options, error)) return UsageError(error);
 
     if (options.version) {
-        std::cout << "zadizavu-cli " << ZADIZAVU_VERSION << '\n';
+        out << "zadizavu-cli " << ZADIZAVU_VERSION << '\n';
         return kExitOk;
     }
     if (options.verb == "help") {
         if (options.args.empty()) {
-            PrintOverview(std::cout);
+            PrintOverview(out);
             return kExitOk;
         }
         const CliVerb* verb = VerbRegistry::Find(options.args.front());
         if (!verb) return UnknownVerb(options.args.front());
-        PrintVerbHelp(std::cout, *verb);
+        PrintVerbHelp(out, *verb);
         return kExitOk;
     }
     if (options.verb.empty()) {
         if (options.help) {
-            PrintOverview(std::cout);
+            PrintOverview(out);
             return kExitOk;
         }
         return UsageError("no verb given");
@@ -113,15 +141,17 @@ int main(int argc, char** argv) {
     const CliVerb* verb = VerbRegistry::Find(options.verb);
     if (!verb) return UnknownVerb(options.verb);
     if (options.help) {
-        PrintVerbHelp(std::cout, *verb);
+        PrintVerbHelp(out, *verb);
         return kExitOk;
     }
 
     try {
-        CliContext context(options, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
-        return verb->run(context, options.args);
+        CliContext context(options, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
+        return context.Finish(verb->run(context, options.args));
     } catch (const std::exception& e) {
         std::cerr << CliContext::kProgram << ": " << e.what() << '\n';
         return kExitFailed;
     }
 }
+
+}  // namespace

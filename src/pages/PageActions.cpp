@@ -1,6 +1,8 @@
 #include "pages/PageActions.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "resources/ControlClassName.h"
@@ -21,6 +23,18 @@ bool ParseId(const std::string& text, int& value) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return false;
     }
     value = std::stoi(text);
+    return true;
+}
+
+// A whole number with an optional sign, as a spinner's buddy takes it.
+bool ParseWhole(const std::string& text, int64_t& value) {
+    if (text.empty() || text.size() > 12) return false;
+    const size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (size_t k = i; k < text.size(); ++k) {
+        if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+    }
+    value = std::stoll(text);
     return true;
 }
 
@@ -66,6 +80,22 @@ bool PageActions::Type(int ctrlId, const std::string& text, std::string& error) 
     if (control == nullptr || control->cls != ControlClass::Edit) {
         error = "control " + std::to_string(ctrlId) + " is no edit field";
         return false;
+    }
+    // What the window would not take from a user is refused with the reason, not dropped.
+    if (control->readOnly) {
+        error = "control " + std::to_string(ctrlId) + " is read-only";
+        return false;
+    }
+    if (const ControlState* spinner = control->buddy != 0 ? model_.Find(control->buddy) : nullptr;
+        spinner != nullptr && spinner->cls == ControlClass::Spinner) {
+        const int low = std::min(spinner->rangeMin, spinner->rangeMax);
+        const int high = std::max(spinner->rangeMin, spinner->rangeMax);
+        int64_t value = 0;
+        if (ParseWhole(text, value) && (value < low || value > high)) {
+            error = text + " is outside the range " + std::to_string(low) + ".." +
+                    std::to_string(high) + " of control " + std::to_string(ctrlId);
+            return false;
+        }
     }
     model_.SetText(ctrlId, text);
     dispatcher_.DispatchControlEvent({ControlEventKind::EditCommit, ctrlId});
@@ -138,8 +168,18 @@ bool PageActions::Spin(int ctrlId, int steps, std::string& error) {
     }
     const int spinner = control->id;
     const int step = steps < 0 ? -1 : 1;
-    for (int i = 0; i != steps; i += step) {
+    // Steps past the end of the range move nothing: clamped first, so a huge count costs no
+    // more than the range, and stopped when a step leaves the spinner at its end.
+    const auto room = [&](const ControlState& now) -> int64_t {
+        const int64_t low = std::min(now.rangeMin, now.rangeMax);
+        const int64_t high = std::max(now.rangeMin, now.rangeMax);
+        return step > 0 ? std::max<int64_t>(0, high - now.position)
+                        : std::max<int64_t>(0, now.position - low);
+    };
+    const int64_t count = std::min<int64_t>(steps < 0 ? -int64_t{steps} : steps, room(*control));
+    for (int64_t i = 0; i < count; ++i) {
         const ControlState* now = model_.Find(spinner);
+        if (room(*now) == 0) break;
         dispatcher_.DispatchControlEvent({ControlEventKind::Spin, spinner, now->position, step});
     }
     return true;

@@ -39,14 +39,6 @@ std::string Assignment(const std::string& mnemonic, int value) {
     return mnemonic + "=" + std::to_string(value);
 }
 
-// A text that would put more than one request, or a raw control byte, on the wire.
-bool HasControlCharacter(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CameraSetupFile::CameraSetupFile(const PassContext& pass) : PassParts(pass) {}
@@ -207,7 +199,8 @@ void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     Command& command = core_.command;
 
     if (mnemonic == "MD00" || mnemonic == "DV") {
-        if (HasControlCharacter(t)) return;
+        // A text with control characters or too long for a line is refused by the engine
+        // (listed as a failed line with the reason), never sent.
         const bool model = mnemonic == "MD00";
         if (!command.SetText(c, t, TimeoutMs(model ? kModelTextTimeoutMs : kSetTimeoutMs))) {
             NoteFailedWrite(line, lineNumber);
