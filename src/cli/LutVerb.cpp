@@ -207,7 +207,8 @@ const VerbRegistrar kLut(
      "4095 are taken as 4095. A camera that stops answering ends the read: exit status 1 and\n"
      "nothing is printed or written.\n"
      "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
-     "are skipped); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
+     "are skipped; CR LF, LF or CR end a line, a UTF-8 byte-order mark is skipped, a file\n"
+     "over 64 KB is refused); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
      "write stops at the first set the camera does not complete (exit status 1). A file\n"
      "with any other content is refused with exit status 2 before anything is sent, naming\n"
      "the line. --verify then reads the table back and lists the entries that differ.\n",
