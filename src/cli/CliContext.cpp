@@ -6,7 +6,10 @@
 #include <cctype>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/TerminalText.h"
+#include "dialogs/AboutSession.h"
 #include "settings/AtomicFileWriter.h"
 #include "sim/SimulatedPort.h"
 #include "transport/ComPortNames.h"
@@ -94,17 +97,84 @@ int CliContext::Usage(const std::string& text) {
     return kExitUsage;
 }
 
+nlohmann::json& CliContext::Doc() {
+    if (!doc_) doc_ = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    return *doc_;
+}
+
+std::string CliContext::PortName() const {
+    if (options_.simulateModel) return "simulated";
+    if (options_.port) return *options_.port;
+    if (core_ && core_->channel.IsOpen()) {
+        const int index = core_->channel.CurrentPortIndex();
+        if (core_->channel.Mode() == kModeCom) return ComPortNames::Name(index);
+        return core_->channel.PortName(index);
+    }
+    return "";
+}
+
+std::string CliContext::CameraId(int timeoutMs) {
+    if (idAsked_) return cameraId_;
+    if (Connect() != kExitOk) return "";
+    idAsked_ = true;
+    std::string text;
+    if (core_->command.QueryStringValue(AboutSession::kID, timeoutMs, text)) {
+        cameraId_ = text.substr(0, AboutSession::kCameraIdLength);
+    }
+    return cameraId_;
+}
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+}  // namespace
+
+std::string CliContext::FileNamePart(std::string text) {
+    if (ComPortNames::IsPath(text)) {
+        const size_t slash = text.find_last_of('/');
+        if (slash != std::string::npos && slash + 1 < text.size()) text = text.substr(slash + 1);
+    }
+    for (char& c : text) {
+        const bool keep = std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+        if (!keep) c = '_';
+    }
+    if (text.empty() || text == "." || text == "..") text = "_";
+    return text;
+}
+
+std::string CliContext::ExpandPattern(const std::string& pattern, std::string& error) {
+    std::string path = pattern;
+    if (path.find("{id}") != std::string::npos) {
+        const std::string id = CameraId(TimeoutMs(AboutSession::kTimeoutMs));
+        if (id.empty()) {
+            error = "the camera did not give its ID (ID?) for {id}";
+            return "";
+        }
+        ReplaceAll(path, "{id}", FileNamePart(id));
+    }
+    ReplaceAll(path, "{port}", FileNamePart(PortName()));
+    return path;
+}
+
 int CliContext::Prepare() {
     if (core_) return kExitOk;
 
     // The stored settings are read, never changed: the run works on what it read (with a
     // simulated camera, on fresh defaults). A file named by --settings is the run's own: it is
-    // written once at the end, when a value changed.
-    const bool own = !options_.settingsPath.empty();
-    const fs::path settings = own                      ? fs::path(options_.settingsPath)
+    // written once at the end, when a value changed. Several cameras at once never share one
+    // settings file: each works on what it read, in memory.
+    const bool named = !options_.settingsPath.empty();
+    const bool own = named && !fleet_;
+    const fs::path settings = named                    ? fs::path(options_.settingsPath)
                               : options_.simulateModel ? fs::path()
                                                        : SettingsStore::DefaultPath();
-    if (const std::string link = own ? AtomicFileWriter::LinkRefusal(settings) : std::string();
+    if (const std::string link = named ? AtomicFileWriter::LinkRefusal(settings) : std::string();
         !link.empty()) {
         Error("--settings: " + link);
         return kExitUsage;
@@ -114,8 +184,9 @@ int CliContext::Prepare() {
                                        : SettingsStore::Writes::kNever);
     if (const std::string problem = core_->settings.LoadProblem(); !problem.empty()) {
         core_.reset();
-        Error((own ? "--settings " : "cannot read the stored settings ") + settings.string() +
-              ": " + problem);
+        Error((options_.settingsPath.empty() ? "cannot read the stored settings "
+                                             : "--settings ") +
+              settings.string() + ": " + problem);
         return kExitUsage;
     }
     if (!options_.transcriptPath.empty()) {

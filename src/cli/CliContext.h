@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "binding/Core.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
@@ -18,6 +20,8 @@ class SimulatedPort;
 }
 
 namespace zz::cli {
+
+class FleetShared;
 
 class CliContext {
 public:
@@ -61,6 +65,40 @@ public:
     // A usage error with the hint to the verb's help; returns kExitUsage.
     int Usage(const std::string& text);
 
+    // --json: the verb fills Doc() (an object) instead of printing text; it is printed once
+    // at the end of the run, or gathered with the other cameras' documents.
+    bool Json() const { return options_.json; }
+    nlohmann::json& Doc();
+    bool HasDoc() const { return doc_ != nullptr; }
+
+    // One of several cameras run at once (null when alone). Set before the verb runs.
+    void SetFleet(FleetShared* fleet, int index) {
+        fleet_ = fleet;
+        fleetIndex_ = index;
+    }
+    FleetShared* Fleet() const { return fleet_; }
+    int FleetIndex() const { return fleetIndex_; }
+    // The process objects exist (Prepare has run).
+    bool Prepared() const { return core_ != nullptr; }
+    // A word for the run's outcome in the summary of several cameras, where the exit status
+    // alone would mislead ("different" for diff); empty: the exit status decides.
+    void SetOutcome(std::string word) { outcome_ = std::move(word); }
+    const std::string& Outcome() const { return outcome_; }
+    // The port as the user named it, or the stored one ("COM3", a path, "simulated").
+    std::string PortName() const;
+    // The camera ID (first ten characters of ID?), asked once per run; "" when unanswered.
+    std::string CameraId(int timeoutMs);
+    // A file name pattern with {port} and {id} filled in, both made safe as one file name
+    // part (camera text must not choose the folder). Empty and error set when {id} is
+    // needed and the camera does not give its ID.
+    std::string ExpandPattern(const std::string& pattern, std::string& error);
+    static bool IsPattern(const std::string& text) {
+        return text.find("{port}") != std::string::npos || text.find("{id}") != std::string::npos;
+    }
+    // Text as one part of a file name: letters, digits, '.', '-' stay, the rest becomes '_';
+    // a device path gives its last part ("/dev/ttyUSB0" -> "ttyUSB0").
+    static std::string FileNamePart(std::string text);
+
 private:
     int OpenPort();
 
@@ -74,6 +112,12 @@ private:
     std::unique_ptr<sim::SimulatedPort> simulated_;
     std::unique_ptr<TranscriptFile> transcript_;
     std::unique_ptr<Core> core_;
+    std::unique_ptr<nlohmann::json> doc_;
+    FleetShared* fleet_ = nullptr;
+    int fleetIndex_ = 0;
+    std::string outcome_;
+    bool idAsked_ = false;
+    std::string cameraId_;
 };
 
 }  // namespace zz::cli

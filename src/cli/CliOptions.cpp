@@ -29,12 +29,13 @@ constexpr ModelName kModelNames[] = {
 // Options that take a value ("--port X" or "--port=X").
 bool TakesValue(const std::string& name) {
     return name == "--port" || name == "--mode" || name == "--index" || name == "--baud" ||
-           name == "--timeout" || name == "--transcript" || name == "--settings";
+           name == "--timeout" || name == "--transcript" || name == "--settings" ||
+           name == "--ports";
 }
 
 bool IsGlobalOption(const std::string& name) {
     return TakesValue(name) || name == "--simulate" || name == "--help" || name == "-h" ||
-           name == "--version";
+           name == "--version" || name == "--json";
 }
 
 bool ApplyOption(const std::string& name, const std::optional<std::string>& value, CliOptions& o,
@@ -44,6 +45,14 @@ bool ApplyOption(const std::string& name, const std::optional<std::string>& valu
         o.help = true;
     } else if (name == "--version") {
         o.version = true;
+    } else if (name == "--json") {
+        o.json = true;
+    } else if (name == "--ports") {
+        if (value->empty()) {
+            error = "--ports needs a file with one port a line";
+            return false;
+        }
+        o.portsFile = *value;
     } else if (name == "--simulate") {
         if (!value) {
             o.simulateModel = 0;
@@ -72,6 +81,7 @@ bool ApplyOption(const std::string& name, const std::optional<std::string>& valu
             return false;
         }
         o.port = *value;
+        o.ports.push_back(*value);
     } else if (name == "--mode") {
         int mode = ParseModeName(*value);
         if (mode < 0) {

@@ -7,7 +7,10 @@
 namespace zz::cli {
 
 struct CliOptions {
-    std::optional<std::string> port;  // "COM3", or a device path
+    std::optional<std::string> port;  // "COM3", or a device path; the last --port given
+    std::vector<std::string> ports;   // every --port, in order
+    std::string portsFile;            // --ports FILE: one port a line, '#' comments
+    bool json = false;                // --json: one JSON document on standard output
     std::optional<int> mode;          // CommMode
     std::optional<int> index;         // port index in the mode
     std::optional<int> baud;
@@ -24,6 +27,8 @@ struct CliOptions {
 
     // True when the connection differs from the stored settings for this run only.
     bool OverridesConnection() const { return port || mode || index || baud || simulateModel; }
+    // More than one camera: several --port, or --ports.
+    bool ManyPorts() const { return ports.size() > 1 || !portsFile.empty(); }
 };
 
 // Global options are recognised before and after the verb ("--" ends them); anything else that

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "resources/ControlClassName.h"
@@ -28,8 +30,35 @@ std::string Notes(const ControlSpec& control) {
     return notes;
 }
 
+nlohmann::json ControlJson(int page, const ControlSpec& control) {
+    nlohmann::json entries = nlohmann::json::array();
+    for (const ListEntrySpec& entry : control.entries) entries.push_back(entry.text);
+    return {{"page", page},
+            {"id", control.id},
+            {"class", ControlClassName(control.cls)},
+            {"label", control.label},
+            {"entries", entries},
+            {"group", control.group},
+            {"column", control.column},
+            {"buddy", control.buddy},
+            {"labelId", control.labelId},
+            {"hidden", control.hidden},
+            {"disabled", control.disabled},
+            {"readOnly", control.readOnly},
+            {"groupStart", control.radioGroupStart}};
+}
+
 int RunControls(CliContext& ctx, const std::vector<std::string>& args) {
     if (!args.empty()) return ctx.Usage("controls takes no arguments");
+    if (ctx.Json()) {
+        nlohmann::json& list = ctx.Doc()["controls"] = nlohmann::json::array();
+        for (const PageSpec& page : PageInventory()) {
+            for (const ControlSpec& control : page.controls) {
+                list.push_back(ControlJson(page.dialogId, control));
+            }
+        }
+        return kExitOk;
+    }
     for (const PageSpec& page : PageInventory()) {
         for (const ControlSpec& control : page.controls) {
             std::string entries;
@@ -52,7 +81,9 @@ const VerbRegistrar kControls(
      "CLASS is edit, spinner, list, check, radio, button, text, listbox, tab, bitmap or label;\n"
      "ENTRIES are a list's built-in entries joined by '|'; NOTES name the group box, the table\n"
      "column, the paired spinner or edit field, the label id and the flags hidden, disabled,\n"
-     "read-only. Needs no camera.\n",
+     "read-only. Needs no camera. With --json: {\"controls\": [{\"page\", \"id\", \"class\",\n"
+     "\"label\", \"entries\", \"group\", \"column\", \"buddy\", \"labelId\", \"hidden\",\n"
+     "\"disabled\", \"readOnly\", \"groupStart\"}]}.\n",
      RunControls, 80});
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "command/CommandTable.h"
@@ -104,6 +106,14 @@ int RunIdentify(CliContext& ctx, const std::vector<std::string>& args) {
         }
         return kExitFailed;
     }
+    if (ctx.Json()) {
+        nlohmann::json& doc = ctx.Doc();
+        doc["modelName"] = identity.ModelName();
+        doc["model"] = identity.Model();
+        doc["sensorWidth"] = identity.SensorWidth();
+        doc["sensorHeight"] = identity.SensorHeight();
+        return kExitOk;
+    }
     ctx.Out() << identity.ModelName() << '\n'
               << "model " << identity.Model() << '\n'
               << identity.SensorWidth() << " x " << identity.SensorHeight() << '\n';
@@ -127,6 +137,15 @@ int RunGet(CliContext& ctx, const std::vector<std::string>& args) {
         const int messages = ctx.Sink().Count();
         if (!command.QueryReply(id, timeoutMs, value)) {
             return ctx.RequestFailed(mnemonic + "?", messages);
+        }
+        if (ctx.Json()) {
+            nlohmann::json& slot = ctx.Doc()["values"][mnemonic];
+            switch (value.valueType) {
+                case kValueText: slot = value.textValue; break;
+                case kValueDecimal: slot = value.realValue; break;
+                default: slot = value.intValue; break;
+            }
+            continue;
         }
         ctx.Out() << mnemonic << '=' << ValueText(value, id) << '\n';
         ctx.Out().flush();

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "dialogs/AboutSession.h"
@@ -24,13 +26,25 @@ int RunInfo(CliContext& ctx, const std::vector<std::string>& args) {
     AboutSession about(core.command, core.identity, ctx.Sink());
     const AboutInfo info = about.Read();
     const auto& dv = info.deviceVersion;
-    ctx.Out() << "Firmware Version: " << info.firmware << '\n'
+    if (ctx.Json()) {
+        nlohmann::json& doc = ctx.Doc();
+        doc["firmwareVersion"] = info.firmware;
+        doc["modelName"] = info.modelName;
+        doc["cameraId"] = info.cameraId;
+        doc["fpgaVersion"] = info.fpga;
+        doc["userId"] = info.userId;
+        doc["deviceVersion"] = dv[0] + '.' + dv[1] + '.' + dv[2] + '.' + dv[3];
+        doc["xmlVersion"] = info.xmlVersion;
+        doc["unanswered"] = info.unanswered;
+    } else {
+        ctx.Out() << "Firmware Version: " << info.firmware << '\n'
               << "Model Name: " << info.modelName << '\n'
               << "Camera ID: " << info.cameraId << '\n'
               << "FPGA Version: " << info.fpga << '\n'
               << "User ID: " << info.userId << '\n'
               << "Device Version: " << dv[0] << '.' << dv[1] << '.' << dv[2] << '.' << dv[3] << '\n'
               << "XML Version: " << info.xmlVersion << '\n';
+    }
     ctx.Out().flush();
     if (!info.unanswered.empty()) {
         ctx.Error("no answer to " + JoinNames(info.unanswered));

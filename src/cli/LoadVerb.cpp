@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/TerminalProgress.h"
@@ -43,6 +45,9 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         }
     }
     if (path.empty()) return ctx.Usage("load needs a file, e.g. 'load camera.cam' or 'load -'");
+    if (path == "-" && ctx.Fleet()) {
+        return ctx.Usage("load - reads standard input once; with several cameras give a file");
+    }
 
     // The file first, read once: a pipe cannot be read again, and a file that cannot be loaded
     // should not cost a camera round trip.
@@ -106,8 +111,21 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     {
-        ctx.Out() << "applied " << summary.applied << " of " << summary.lines << " lines from "
-                  << name << '\n';
+        nlohmann::json* doc = ctx.Json() ? &ctx.Doc() : nullptr;
+        if (doc) {
+            (*doc)["file"] = name;
+            (*doc)["lines"] = summary.lines;
+            (*doc)["applied"] = summary.applied;
+            (*doc)["failedWrites"] = summary.failedWrites;
+            nlohmann::json& failures = (*doc)["failures"] = nlohmann::json::array();
+            for (const CameraSetupFile::FailedLine& failed : summary.failures) {
+                failures.push_back(
+                    {{"line", failed.lineNumber}, {"text", failed.text}, {"reason", failed.reason}});
+            }
+        } else {
+            ctx.Out() << "applied " << summary.applied << " of " << summary.lines
+                      << " lines from " << name << '\n';
+        }
         for (const CameraSetupFile::FailedLine& failed : summary.failures) {
             // A line of some megabytes is named by its start.
             constexpr size_t kShown = 80;
@@ -124,19 +142,36 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
         }
         if (verify) {
             int differing = 0;
+            nlohmann::json notStuck = nlohmann::json::array();
             const int timeoutMs = ctx.TimeoutMs(kReadTimeoutMs);
             for (const AppliedRow& row : applied) {
                 const std::string mnemonic = CommandTable::GetMnemonic(row.cmdId);
                 int32_t value = 0;
                 if (!core.command.QueryValue(row.cmdId, timeoutMs, value)) {
                     if (core.command.LineDown()) break;
-                    ctx.Out() << mnemonic << ": wrote " << row.value << ", camera did not answer\n";
+                    if (doc) {
+                        notStuck.push_back(
+                            {{"mnemonic", mnemonic}, {"wrote", row.value}, {"camera", nullptr}});
+                    } else {
+                        ctx.Out() << mnemonic << ": wrote " << row.value
+                                  << ", camera did not answer\n";
+                    }
                     ++differing;
                 } else if (value != row.value) {
-                    ctx.Out() << mnemonic << ": wrote " << row.value << ", camera has " << value
-                              << '\n';
+                    if (doc) {
+                        notStuck.push_back(
+                            {{"mnemonic", mnemonic}, {"wrote", row.value}, {"camera", value}});
+                    } else {
+                        ctx.Out() << mnemonic << ": wrote " << row.value << ", camera has "
+                                  << value << '\n';
+                    }
                     ++differing;
                 }
+            }
+            if (doc) {
+                (*doc)["verify"] = {{"checked", applied.size()},
+                                    {"verified", !core.command.LineDown() && differing == 0},
+                                    {"differences", notStuck}};
             }
             if (core.command.LineDown()) {
                 ctx.LineDownError();
@@ -166,7 +201,10 @@ const VerbRegistrar kLoad(
      "back and lists the ones that did not stick, one per line: 'MNEMONIC: wrote X, camera has\n"
      "Y'. --timeout replaces the time-out of every request (model query, writes, read-back).\n"
      "Exit status 1 when the model query goes unanswered, the file cannot be read, a write\n"
-     "fails, the line to the camera goes down or --verify finds a difference.\n",
+     "fails, the line to the camera goes down or --verify finds a difference. With --json:\n"
+     "{\"file\", \"lines\", \"applied\", \"failedWrites\", \"failures\": [{\"line\", \"text\",\n"
+     "\"reason\"}], and with --verify \"verify\": {\"checked\", \"verified\", \"differences\":\n"
+     "[{\"mnemonic\", \"wrote\", \"camera\" (null when unanswered)}]}}.\n",
      RunLoad, 81});
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
@@ -21,9 +23,17 @@ int RunReadAll(CliContext& ctx, const std::vector<std::string>& args) {
     }
     ReadAllPass pass(ctx, factory);
     const int rc = pass.Run("nothing read", [&](const std::string& mnemonic, int value) {
-        ctx.Out() << mnemonic << '=' << value << '\n';
+        if (ctx.Json()) {
+            ctx.Doc()["values"][mnemonic] = value;
+        } else {
+            ctx.Out() << mnemonic << '=' << value << '\n';
+        }
     });
     ctx.Out().flush();
+    if (ctx.Json()) {
+        ctx.Doc()["unanswered"] = pass.Unanswered();
+        if (!ctx.Doc().contains("values")) ctx.Doc()["values"] = nlohmann::json::object();
+    }
     if (rc != kExitOk) return rc;
     if (!pass.Unanswered().empty()) {
         ctx.Error(pass.UnansweredText());

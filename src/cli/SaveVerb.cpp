@@ -4,6 +4,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
+#include "cli/FleetShared.h"
 #include "cli/ReadAllPass.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/CameraSetupFile.h"
@@ -31,6 +32,27 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     }
     if (path.empty()) return ctx.Usage("save needs a file, e.g. 'save camera.cam' or 'save -'");
     const bool toStdout = path == "-";
+    if (toStdout && ctx.Fleet()) {
+        return ctx.Usage("save - would mix the cameras' files; give a file name pattern with "
+                         "{port} or {id}, e.g. 'save st-{port}.cam'");
+    }
+    if (!toStdout && ctx.Fleet() && !CliContext::IsPattern(path)) {
+        return ctx.Usage("with several cameras the file name needs {port} or {id}, e.g. "
+                         "'save st-{port}.cam'");
+    }
+    if (!toStdout && CliContext::IsPattern(path)) {
+        std::string error;
+        path = ctx.ExpandPattern(path, error);
+        if (path.empty()) {
+            ctx.Error(error + "; nothing read");
+            return kExitFailed;
+        }
+    }
+    if (std::string others; !toStdout && ctx.Fleet() &&
+                            !ctx.Fleet()->ClaimFile(ctx.FleetIndex(), path, others)) {
+        return ctx.Usage("the file name pattern gives " + path + " to " + others +
+                         " as well; nothing read");
+    }
     // Before the camera is read: a pass of some minutes must not end in "cannot write".
     if (std::string reason; !toStdout && !AtomicFileWriter::CanWrite(path, reason)) {
         ctx.Error("cannot write " + path + ": " + reason + "; nothing read");
@@ -85,6 +107,9 @@ const VerbRegistrar kSave(
      "the model lacks are left out. FILE '-' writes to standard output. --shipping writes the\n"
      "shipping data instead (no factory parameters; TM always). Factory parameters are read\n"
      "and saved only with --factory (for this run; the stored control mode is not changed).\n"
+     "FILE may hold {port} (the port) and {id} (the camera ID, asked first), each made a\n"
+     "safe file name part; with several cameras one of them is required and a pattern that\n"
+     "would give two cameras one file is refused (exit status 2).\n"
      "FILE is checked for writing before the camera is read. An existing FILE is replaced;\n"
      "the file is written beside it first, so a failure leaves the old one intact. --timeout\n"
      "replaces the time-out of every request (model query 1000 ms, rows 2500 ms). Exit status\n"

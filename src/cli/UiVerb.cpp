@@ -3,11 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
 #include "pages/PageActions.h"
 #include "pages/PageSession.h"
+#include "resources/ControlClassName.h"
 #include "resources/Inventory.h"
 
 namespace zz::cli {
@@ -37,6 +40,41 @@ constexpr ActionWord kWords[] = {{"type", ActionKind::Type, 1},
                                  {"click", ActionKind::Click, 0},
                                  {"spin", ActionKind::Spin, 1},
                                  {"show", ActionKind::Show, 0}};
+
+// What 'show' prints, as typed JSON fields.
+nlohmann::json ShowJson(const ControlModel& model, int ctrlId) {
+    nlohmann::json out = {{"id", ctrlId}};
+    const ControlState* control = model.Find(ctrlId);
+    if (control == nullptr) {
+        out["class"] = "none";
+        return out;
+    }
+    out["class"] = ControlClassName(control->cls);
+    switch (control->cls) {
+        case ControlClass::Spinner:
+            out["position"] = control->position;
+            out["rangeMin"] = control->rangeMin;
+            out["rangeMax"] = control->rangeMax;
+            break;
+        case ControlClass::List:
+        case ControlClass::ListBox: {
+            const int index = control->selection;
+            const bool valid = index >= 0 && index < static_cast<int>(control->entries.size());
+            out["selection"] = valid ? nlohmann::json(control->entries[index].text) : nullptr;
+            out["index"] = index;
+            nlohmann::json entries = nlohmann::json::array();
+            for (const ListEntry& each : control->entries) entries.push_back(each.text);
+            out["entries"] = entries;
+            break;
+        }
+        case ControlClass::CheckBox:
+        case ControlClass::Radio: out["checked"] = control->checked; break;
+        default: out["text"] = control->text; break;
+    }
+    out["enabled"] = control->enabled;
+    out["visible"] = control->visible;
+    return out;
+}
 
 // Reads the actions and resolves their controls; a usage error (reported) gives kExitUsage.
 int ParseActions(CliContext& ctx, const std::vector<std::string>& args, bool& yes,
@@ -110,7 +148,13 @@ int RunUi(CliContext& ctx, const std::vector<std::string>& args) {
             case ActionKind::Choose: done = driver.Choose(action.ctrlId, action.text, error); break;
             case ActionKind::Click: done = driver.Click(action.ctrlId, error); break;
             case ActionKind::Spin: done = driver.Spin(action.ctrlId, action.steps, error); break;
-            case ActionKind::Show: ctx.Out() << driver.Describe(action.ctrlId) << '\n'; break;
+            case ActionKind::Show:
+                if (ctx.Json()) {
+                    ctx.Doc()["shown"].push_back(ShowJson(session.model, action.ctrlId));
+                } else {
+                    ctx.Out() << driver.Describe(action.ctrlId) << '\n';
+                }
+                break;
         }
         ctx.Out().flush();
         if (!done) return ctx.Usage(action.word + ": " + error);
@@ -137,7 +181,10 @@ const VerbRegistrar kUi(
      "is refused as the window refuses it (exit status 2, with the reason).\n"
      "Message boxes go to standard error as 'Caption: text'; questions are answered No, or\n"
      "Yes with --yes. Exit status 2 for an unknown action, control or entry (actions before it\n"
-     "have run), 1 when the camera refused or did not answer.\n",
+     "have run), 1 when the camera refused or did not answer. With --json the shown controls\n"
+     "go into {\"shown\": [{\"id\", \"class\", \"text\" | \"position\", \"rangeMin\",\n"
+     "\"rangeMax\" | \"selection\", \"index\", \"entries\" | \"checked\", \"enabled\",\n"
+     "\"visible\"}]}.\n",
      RunUi, 85});
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
+#include "cli/FleetRunner.h"
 #include "cli/TerminalText.h"
 #include "settings/CheckedOutput.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace zz::cli;
 using zz::CheckedOutput;
@@ -21,7 +24,10 @@ namespace {
 constexpr const char* kOptionsHelp =
     "Options (before or after the verb; '--' ends them):\n"
     "  --port COMn|PATH    port to use: COM1..COM32 (see 'ports'), or a device path such\n"
-    "                      as /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports'\n"
+    "                      as /dev/ttyUSB0; in a Camera Link mode the entry text of 'ports'.\n"
+    "                      Given several times, the verb runs on all the cameras at once\n"
+    "  --ports FILE        the cameras' ports, one a line ('#' starts a comment); the verb\n"
+    "                      runs on all of them at once (see 'Several cameras' below)\n"
     "  --mode MODE         com, cl2000, cl2001 or cl11 (Camera Link serial libraries)\n"
     "  --index N           port by its index in the mode's list (0 = first line of 'ports')\n"
     "  --baud RATE         9600, 19200, 38400, 57600 or 115200 bit/s\n"
@@ -33,6 +39,9 @@ constexpr const char* kOptionsHelp =
     "                      QR-880X-SLK; 3 or any other name: an unsupported model)\n"
     "  --transcript FILE   write the traffic to FILE ('Tx: ' and 'Rx: ' lines)\n"
     "  --settings FILE     settings file to read and update instead of the stored one\n"
+    "  --json              one JSON document on standard output instead of text (identify,\n"
+    "                      info, get, read-all, controls, diff, load, ui show; with several\n"
+    "                      cameras any camera verb: an array of per-camera objects)\n"
     "  --help, -h          this text, or a verb's help after the verb\n"
     "  --version           the program version\n";
 
@@ -43,7 +52,18 @@ constexpr const char* kNotesHelp =
     "error as 'Caption: text'.\n"
     "\n"
     "Exit status: 0 success, 1 the camera refused or did not answer (or the output could not\n"
-    "be written), 2 usage error, 3 the port could not be opened.\n";
+    "be written), 2 usage error, 3 the port could not be opened.\n"
+    "\n"
+    "Several cameras: with more than one --port, or with --ports, every camera gets its own\n"
+    "connection and thread and the verb runs on all of them in parallel; one camera's failure\n"
+    "never stops the others. Every output line starts with the port ('COM3: GA=100'). On a\n"
+    "terminal one live progress line per camera is shown. At the end a table on standard\n"
+    "error gives port, model, camera ID, result and seconds; the exit status is the worst of\n"
+    "the cameras'. save takes a file name pattern with {port} and {id} (the camera ID) and\n"
+    "refuses one that would give two cameras the same file; --transcript needs {port}. Each\n"
+    "camera works on its own copy of the settings (--settings is read, not changed). With\n"
+    "--json: [{\"port\", \"model\", \"cameraId\", \"result\", \"exitStatus\", \"seconds\",\n"
+    "\"data\" (the verb's own document)}].\n";
 
 // "  synopsis   summary"; a synopsis too long for its column gets a line of its own, so the two
 // never run into each other.
@@ -81,6 +101,13 @@ int UsageError(const std::string& text, const std::string& verb = "") {
               << EscapeForTerminal(text, false, ::isatty(STDERR_FILENO) != 1) << " (try 'zadizavu-cli "
               << (verb.empty() ? "--help" : "help " + verb) << "')\n";
     return kExitUsage;
+}
+
+bool HasJson(const std::string& verb) {
+    for (const char* name : {"identify", "info", "get", "read-all", "controls", "diff", "load", "ui"}) {
+        if (verb == name) return true;
+    }
+    return false;
 }
 
 int UnknownVerb(const std::string& name) { return UsageError("unknown verb '" + name + "'"); }
@@ -146,8 +173,24 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
     }
 
     try {
-        CliContext context(options, out, std::cerr, ::isatty(STDERR_FILENO) == 1);
-        return context.Finish(verb->run(context, options.args));
+        const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
+        if (options.ManyPorts()) {
+            return FleetRunner(options, *verb, out, std::cerr, errTerminal,
+                               ::isatty(STDOUT_FILENO) == 1)
+                .Run();
+        }
+        if (options.json && !HasJson(verb->name)) {
+            return UsageError(std::string("--json: ") + verb->name +
+                                  " prints no JSON (identify, info, get, read-all, controls, "
+                                  "diff, load and ui do)",
+                              verb->name);
+        }
+        CliContext context(options, out, std::cerr, errTerminal);
+        const int rc = verb->run(context, options.args);
+        if (options.json && rc != kExitUsage) {
+            out << (context.HasDoc() ? context.Doc() : nlohmann::json::object()).dump(2) << '\n';
+        }
+        return context.Finish(rc);
     } catch (const std::exception& e) {
         std::cerr << CliContext::kProgram << ": " << e.what() << '\n';
         return kExitFailed;

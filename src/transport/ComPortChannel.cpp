@@ -242,6 +242,9 @@ bool ComPortChannel::Write(const char* bytes, int count) {
 
 bool ComPortChannel::WaitForData(int timeoutMs) {
     if (!IsOpen()) return false;
+    // The engine looks before every byte it takes: bytes already in the ring need no system
+    // call. The wake-up count left behind is drained once the ring runs empty.
+    if (ring_.Available() > 0) return true;
     const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
     for (;;) {
         // Drain before looking: the producer publishes head before it signals, so a signal
