@@ -126,6 +126,7 @@ void ControlDispatcher::DispatchControlEvent(const ControlEvent& event) {
 }
 
 bool ControlDispatcher::OnEditCommit(int c) {
+    lastDropped_.clear();
     ControlState* edit = model_.Find(c);
     if (edit == nullptr || !IsEditClass(edit->cls)) return false;
     const int s = edit->buddy;
@@ -221,6 +222,8 @@ int ControlDispatcher::TakeFromSpinner(ControlState& spinner, const std::string&
     const int high = std::max(spinner.rangeMin, spinner.rangeMax);
     if (ControlModel::ParseWholeNumber(text, parsed) && parsed >= low && parsed <= high) {
         model_.SetPosition(spinner.id, parsed);
+    } else {
+        lastDropped_ = text;
     }
     return spinner.position;
 }

@@ -26,18 +26,6 @@ bool ParseId(const std::string& text, int& value) {
     return true;
 }
 
-// A whole number with an optional sign, as a spinner's buddy takes it.
-bool ParseWhole(const std::string& text, int64_t& value) {
-    if (text.empty() || text.size() > 12) return false;
-    const size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
-    if (i >= text.size()) return false;
-    for (size_t k = i; k < text.size(); ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-    }
-    value = std::stoll(text);
-    return true;
-}
-
 bool IsClickable(ControlClass cls) {
     return cls == ControlClass::PushButton || cls == ControlClass::CheckBox ||
            cls == ControlClass::Radio;
@@ -86,19 +74,20 @@ bool PageActions::Type(int ctrlId, const std::string& text, std::string& error) 
         error = "control " + std::to_string(ctrlId) + " is read-only";
         return false;
     }
-    if (const ControlState* spinner = control->buddy != 0 ? model_.Find(control->buddy) : nullptr;
-        spinner != nullptr && spinner->cls == ControlClass::Spinner) {
-        const int low = std::min(spinner->rangeMin, spinner->rangeMax);
-        const int high = std::max(spinner->rangeMin, spinner->rangeMax);
-        int64_t value = 0;
-        if (ParseWhole(text, value) && (value < low || value > high)) {
-            error = text + " is outside the range " + std::to_string(low) + ".." +
-                    std::to_string(high) + " of control " + std::to_string(ctrlId);
-            return false;
-        }
-    }
     model_.SetText(ctrlId, text);
     dispatcher_.DispatchControlEvent({ControlEventKind::EditCommit, ctrlId});
+    // The field's spinner did not take the value (outside its range even after the page's
+    // own adjustment): the window drops it silently; a script is told.
+    if (const std::string& dropped = dispatcher_.LastDroppedText(); !dropped.empty()) {
+        const ControlState* spinner = model_.Find(control->buddy);
+        error = text + " is not taken by control " + std::to_string(ctrlId);
+        if (spinner != nullptr && spinner->cls == ControlClass::Spinner) {
+            error += ": outside its range " +
+                     std::to_string(std::min(spinner->rangeMin, spinner->rangeMax)) + ".." +
+                     std::to_string(std::max(spinner->rangeMin, spinner->rangeMax));
+        }
+        return false;
+    }
     return true;
 }
 

@@ -329,10 +329,17 @@ TEST_F(CliPolicyTest, UiRefusesWhatTheWindowWouldNotTakeAndSpinsNoFurtherThanThe
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(Contains(r.err, "type: control 2898 is read-only")) << r.err;
 
-    r = Run({"--simulate", "ui", "type", "1338", "99999999"});
+    // Beyond the gain's range: the window drops it; the script is told, and nothing is sent.
+    const fs::path transcript = dir.File("typed.txt");
+    r = Run({"--transcript", transcript.string(), "--simulate", "ui", "type", "1055", "99999999",
+             "show", "1055"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "type: 99999999 is outside the range ")) << r.err;
-    EXPECT_TRUE(Contains(r.err, " of control 1338")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "type: 99999999 is not taken by control 1055: outside its range "))
+        << r.err;
+    EXPECT_FALSE(Contains(ReadAll(transcript), "=99999999"));
+    // An exposure beyond its limit is held at the limit by the page and taken.
+    r = Run({"--simulate", "ui", "choose", "1337", "Timed", "type", "1338", "99999999"});
+    EXPECT_EQ(r.status, 0) << r.err;
 
     // Two billion steps end at the top of the range (at most the range's own width).
     r = Run({"--simulate", "ui", "spin", "1059", "2147483647", "show", "1059"});
