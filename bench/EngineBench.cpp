@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchFigures.h"
+#include "FleetBench.h"
 #include "LutBench.h"
 #ifdef ZADIZAVU_BENCH_GUI
 #include "GuiBench.h"
@@ -116,7 +117,9 @@ double CpuSeconds() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // "zadizavu-bench fleet": the figures of several cameras at once alone.
+    if (argc > 1 && std::string(argv[1]) == "fleet") return zz::bench::PrintFleetFigures(115200) ? 0 : 1;
     // Pure computation first, before the camera traffic warms anything up.
     zz::bench::PrintLutFigures();
 
@@ -173,6 +176,10 @@ int main() {
     }
     b.port.Camera().SetBaudPace(0);
 
+    if (!zz::bench::PrintFleetFigures(115200)) {
+        std::fprintf(stderr, "zadizavu-bench: zadizavu-cli could not configure the cameras\n");
+        return 1;
+    }
     if (!zz::bench::PrintReadAllFigures(115200)) {
         std::fprintf(stderr, "zadizavu-bench: the read-all pass could not run\n");
         return 1;

@@ -28,7 +28,7 @@ _zadizavu_cli() {
             for i in "${devices[@]}"; do [[ -e $i ]] && existing+=("$i"); done
             COMPREPLY=($(compgen -W "${names[*]} ${existing[*]}" -- "$cur"))
             return ;;
-        --settings | --transcript)
+        --settings | --transcript | --ports)
             _filedir
             return ;;
         --index | --timeout)
@@ -44,7 +44,7 @@ _zadizavu_cli() {
     local verb="" i
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-            --port | --mode | --index | --baud | --timeout | --transcript | --settings) ((i++)) ;;
+            --port | --ports | --mode | --index | --baud | --timeout | --transcript | --settings) ((i++)) ;;
             -*) ;;
             *) verb=${words[i]}; break ;;
         esac
@@ -65,7 +65,7 @@ _zadizavu_cli() {
     fi
 
     case $verb in
-        save | load) _filedir cam ;;
+        save | load | diff) _filedir cam ;;
         store-settings | load-settings)
             # the flash areas: 0 factory, 1..3 user areas
             [[ $prev == --area ]] && COMPREPLY=($(compgen -W '0 1 2 3' -- "$cur")) ;;

@@ -50,6 +50,11 @@ constexpr std::initializer_list<int> kButtonsWithAction = {
 // Lists whose pre-handler writes the camera itself, or which are staged: no flush.
 constexpr std::initializer_list<int> kListsWithoutFlush = {1406, 1408, 2797, 2798, 2799};
 
+// The LUT entry index fields: their read button sends the text exactly as typed (leading zeros
+// too), so leaving the field must not rewrite it as a plain number. The button itself refuses
+// anything but digits.
+constexpr std::initializer_list<int> kVerbatimFields = {2518, 2524, 2530};
+
 constexpr int kSequencerIndexField = 2779;
 constexpr int kSequencerIndexSpinner = 2780;
 constexpr int kModelList = 1855;
@@ -129,6 +134,7 @@ bool ControlDispatcher::OnEditCommit(int c) {
     lastDropped_.clear();
     ControlState* edit = model_.Find(c);
     if (edit == nullptr || !IsEditClass(edit->cls)) return false;
+    if (Contains(kVerbatimFields, c)) return false;  // staged, and kept as typed
     const int s = edit->buddy;
     const bool colour = IsColourField(c);
     if (!colour && s == 0) return false;

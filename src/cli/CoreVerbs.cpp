@@ -288,7 +288,8 @@ const VerbRegistrar kIdentify({"identify", "identify", "print the camera model a
                                "  'model N' with N 0..2, or 3 for an unsupported model\n"
                                "  the sensor size as 'WIDTH x HEIGHT', e.g. 1456 x 1088\n"
                                "An unsupported model is reported on standard error; the exit\n"
-                               "status is still 0 because the camera answered.\n",
+                               "status is still 0 because the camera answered. With --json:\n"
+                               "{\"modelName\", \"model\", \"sensorWidth\", \"sensorHeight\"}.\n",
                                RunIdentify, 20});
 
 const VerbRegistrar kGet({"get", "get MNEMONIC...", "read values from the camera",
@@ -297,7 +298,8 @@ const VerbRegistrar kGet({"get", "get MNEMONIC...", "read values from the camera
                           "commands (VN, MD, UD, DV, ID, MD00, FPVN) print their text as the\n"
                           "camera's reply carries it (upper case, without blanks).\n"
                           "Time-out 2500 ms per query unless --timeout. Stops at the first\n"
-                          "query without a valid answer (exit status 1).\n",
+                          "query without a valid answer (exit status 1). With --json:\n"
+                          "{\"values\": {MNEMONIC: number or text}}.\n",
                           RunGet, 30});
 
 const VerbRegistrar kSet({"set", "set MNEMONIC=VALUE...", "write values to the camera",

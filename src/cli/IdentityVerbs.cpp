@@ -80,7 +80,9 @@ const VerbRegistrar kInfo(
      "User ID (UD), Device Version (DV, as a.b.c.d) and XML Version (XMLVR, as a.b.c).\n"
      "A field the camera does not answer keeps its placeholder of question marks; when\n"
      "VN goes unanswered nothing else is asked. Exit status 1 when any field went\n"
-     "unanswered (named on standard error).\n",
+     "unanswered (named on standard error). With --json: {\"firmwareVersion\", \"modelName\",\n"
+     "\"cameraId\", \"fpgaVersion\", \"userId\", \"deviceVersion\", \"xmlVersion\",\n"
+     "\"unanswered\": [MNEMONIC]}.\n",
      RunInfo, 25});
 
 const VerbRegistrar kUserId(

@@ -52,7 +52,8 @@ const VerbRegistrar kReadAll(
      "Time-outs: model query 1000 ms, each row 2500 ms; --timeout replaces both. Progress is\n"
      "shown on standard error when it is a terminal. Exit status 1 when the model query or\n"
      "any row went unanswered (those rows are named on standard error) or the line to the\n"
-     "camera went down (the rest is not sent).\n",
+     "camera went down (the rest is not sent). With --json: {\"values\": {MNEMONIC: number},\n"
+     "\"unanswered\": [MNEMONIC]}.\n",
      RunReadAll, 70});
 
 }  // namespace

@@ -8,6 +8,7 @@ MsgAnswer StderrMessageSink::Show(const std::string& text, const std::string& ca
                                   MsgButtons buttons) {
     ++count_;
     if (icon == MsgIcon::Warning) ++warnings_;
+    if (icon == MsgIcon::Warning || icon == MsgIcon::Error) ++failures_;
     const std::string shown = caption.empty() ? kDefaultCaption : caption;
     out_ << (escape_ ? EscapeForTerminal(shown) : shown) << ": "
          << (escape_ ? EscapeForTerminal(text, true) : text);

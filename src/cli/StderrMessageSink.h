@@ -22,6 +22,8 @@ public:
     int Count() const { return count_; }
     // Warnings: the engine's communication errors and the table's failed lookups.
     int WarningCount() const { return warnings_; }
+    // Boxes that report a failure: warning and stop (error) icons.
+    int FailureCount() const { return failures_; }
 
     // Caption used where the core leaves it empty (the application's title in the GUI).
     static constexpr const char* kDefaultCaption = "ZadiZavu";
@@ -31,6 +33,7 @@ private:
     MsgAnswer questionAnswer_;
     int count_ = 0;
     int warnings_ = 0;
+    int failures_ = 0;
     bool escape_ = false;
 };
 

@@ -129,6 +129,7 @@ bool Command::CheckLineDown() {
 }
 
 void Command::NoteFailure(std::string reason) {
+    ++failures_;
     lastFailure_ = lineDown_ ? "the line to the camera is down" : std::move(reason);
     if (unattended_) {
         guardPending_ = true;
@@ -140,6 +141,7 @@ bool Command::BeginRequest() {
     if (unattended_) {
         if (lineDown_ || CheckLineDown()) {
             lastFailure_ = "the line to the camera is down";
+            ++failures_;
             return false;
         }
         // What the camera sent since the last request: logged here, as the timer would.
@@ -160,7 +162,10 @@ bool Command::BeginRequest() {
                 channel_.WaitForData(static_cast<int>(std::max<int64_t>(left.count(), 1)));
             }
         }
-        if (lineDown_) return false;
+        if (lineDown_) {
+            ++failures_;
+            return false;
+        }
     }
     ClearReceive();
     lastFailure_.clear();

@@ -70,6 +70,9 @@ public:
     // Why the last failed request failed, in words: "no reply within 2500 ms", "refused:
     // ERR Bad parameter", "answered HB=3 for GA?", "the line to the camera is down".
     const std::string& LastFailure() const { return lastFailure_; }
+    // Requests that failed since construction (unanswered, refused, or the line down): a caller
+    // compares it before and after a step to learn whether any request of the step failed.
+    uint64_t FailureCount() const { return failures_; }
 
     // The start of every request: ClearReceive, and unattended the drain and guard above.
     // False (nothing may be sent) when the line is down. Callers that send their own line and
@@ -101,6 +104,7 @@ private:
     std::chrono::steady_clock::time_point failedAt_{};
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
+    uint64_t failures_ = 0;
 };
 
 }  // namespace zz

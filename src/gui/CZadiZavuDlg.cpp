@@ -125,9 +125,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     busy_ = std::make_unique<QtBusyCursor>();
     core_.command.SetBusyIndicator(busy_.get());
 
-    binder_ = new ModelViewBinder(model_, this);
-    binder_->SetEventHandler(
-        [this](const ControlEvent& e) { dispatcher_->DispatchControlEvent(e); });
+    userActions_ = std::make_unique<UserActions>(model_, *dispatcher_, core_.factoryMode);
+    binder_ = new ModelViewBinder(model_, *userActions_, this);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

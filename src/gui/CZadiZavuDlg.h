@@ -16,6 +16,7 @@
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
 #include "binding/PassContext.h"
+#include "binding/UserActions.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
 #include "dialogs/CProgressBarDialog.h"
@@ -120,6 +121,8 @@ public:
     ControlModel& Model() { return model_; }
     MainWindowState& State() { return state_; }
     ControlDispatcher& Dispatcher() { return *dispatcher_; }
+    // The one front door of the user's actions on the pages (the binder goes through it).
+    UserActions& Actions() { return *userActions_; }
     SettingsReloader& Reloader() { return *reloader_; }
     CProgressBarDialog& Progress() { return *progress_; }
     ProgressWindow& ProgressPort() { return *progressPort_; }
@@ -177,6 +180,7 @@ private:
     PageContext pageContext_;
     PageLogic pageLogic_;
     std::unique_ptr<ControlDispatcher> dispatcher_;
+    std::unique_ptr<UserActions> userActions_;
     // The owner outlives the progress dialog, which enables it when it goes.
     WidgetProgressOwner progressOwner_;
     std::unique_ptr<ProgressWindow> progressPort_;

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <cstdlib>
 
 #include "gui/SpinArrows.h"
 #include "gui/ZzComboBox.h"
@@ -14,20 +13,8 @@
 
 namespace zz {
 
-namespace {
-
-// A whole decimal number and nothing else (blanks around it allowed).
-bool ParseWholeNumber(const QString& text, int& value) {
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok, 10);
-    if (ok) value = v;
-    return ok;
-}
-
-}  // namespace
-
-ModelViewBinder::ModelViewBinder(ControlModel& model, QObject* parent)
-    : QObject(parent), model_(model) {
+ModelViewBinder::ModelViewBinder(ControlModel& model, UserActions& actions, QObject* parent)
+    : QObject(parent), model_(model), actions_(actions) {
     token_ = model_.Subscribe([this](int id, ControlChange what) { Apply(id, what); });
 }
 
@@ -45,8 +32,10 @@ void ModelViewBinder::Register(int ctrlId, QWidget* widget, ControlClass cls, bo
 
 void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
     const int id = edit->CtrlId();
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, id](const QString& text) { model_.SetText(id, text.toStdString()); });
+    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+        std::string refused;
+        Settle(id, actions_.Edit(id, text.toStdString(), refused));
+    });
     connect(edit, &ZzLineEdit::FocusLeft, this, [this](int ctrlId) { CommitEdit(ctrlId); });
     connect(edit, &ZzLineEdit::StepRequested, this, [this](int ctrlId, int delta) {
         const ControlState* state = model_.Find(ctrlId);
@@ -65,8 +54,8 @@ void ModelViewBinder::AddList(ZzComboBox* list) {
     const int id = list->CtrlId();
     // activated comes from the user only; a selection made by the logic stays silent.
     connect(list, qOverload<int>(&QComboBox::activated), this, [this, id](int index) {
-        model_.SetSelection(id, index);
-        Send(ControlEvent{ControlEventKind::ListChange, id});
+        std::string refused;
+        Settle(id, actions_.ChooseIndex(id, index, refused));
     });
     connect(list, &ZzComboBox::DropDownChanged, this,
             [this](int ctrlId, bool open) { model_.SetDropDownOpen(ctrlId, open); });
@@ -74,21 +63,16 @@ void ModelViewBinder::AddList(ZzComboBox* list) {
 }
 
 void ModelViewBinder::AddButton(int ctrlId, QWidget* button, ControlClass cls, bool showCaption) {
-    auto* b = qobject_cast<QAbstractButton*>(button);
-    if (b) {
-        if (cls == ControlClass::CheckBox) {
-            connect(b, &QAbstractButton::clicked, this, [this, ctrlId](bool checked) {
-                model_.SetChecked(ctrlId, checked);
-                Send(ControlEvent{ControlEventKind::CheckClick, ctrlId});
-            });
-        } else if (cls == ControlClass::Radio) {
-            b->setAutoExclusive(false);  // the model keeps the group
-            connect(b, &QAbstractButton::clicked, this, [this, ctrlId] { ClickRadio(ctrlId); });
-        } else {
-            connect(b, &QAbstractButton::clicked, this, [this, ctrlId] {
-                Send(ControlEvent{ControlEventKind::ButtonClick, ctrlId});
-            });
-        }
+    if (auto* b = qobject_cast<QAbstractButton*>(button)) {
+        // The model keeps check states and radio groups: the widget's own toggle is undone and
+        // the front door's click, applied to the model, shows the outcome.
+        if (cls == ControlClass::Radio) b->setAutoExclusive(false);
+        connect(b, &QAbstractButton::clicked, this, [this, ctrlId, cls] {
+            std::string refused;
+            const bool done = actions_.Click(ctrlId, refused);
+            if (cls == ControlClass::CheckBox || cls == ControlClass::Radio || !done)
+                Settle(ctrlId, false);
+        });
     }
     Register(ctrlId, button, cls, showCaption);
 }
@@ -146,6 +130,8 @@ void ModelViewBinder::Apply(int ctrlId, ControlChange what) {
         const std::vector<Entry> entries = it->second;
         for (const Entry& entry : entries) ApplyTo(entry, *state, what);
     }
+    if (what == ControlChange::Enabled && state->cls == ControlClass::Edit && state->buddy != 0)
+        Apply(state->buddy, ControlChange::Enabled);
     if (what == ControlChange::Enabled || what == ControlChange::Visible) {
         auto labels = attachedLabels_.find(ctrlId);
         if (labels != attachedLabels_.end()) {
@@ -163,7 +149,15 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
     QWidget* w = entry.widget;
     const QSignalBlocker blocker(w);
     switch (what) {
-        case ControlChange::Enabled: w->setEnabled(state.enabled); return;
+        case ControlChange::Enabled:
+            if (entry.cls == ControlClass::Spinner) {
+                // The arrows step their field: they are live only while the field is too.
+                const ControlState* field = model_.Find(state.buddy);
+                w->setEnabled(state.enabled && (field == nullptr || field->enabled));
+                return;
+            }
+            w->setEnabled(state.enabled);
+            return;
         case ControlChange::Visible: w->setVisible(state.visible); return;
         default: break;
     }
@@ -222,66 +216,18 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
     }
 }
 
-void ModelViewBinder::Send(const ControlEvent& event) {
-    if (handler_) handler_(event);
-}
-
-int ModelViewBinder::StepPosition(int spinnerId) const {
-    const ControlState* spinner = model_.Find(spinnerId);
-    if (!spinner) return 0;
-    int position = spinner->position;
-    if (const ControlState* edit = model_.Find(spinner->buddy)) {
-        int typed = 0;
-        const int lo = std::min(spinner->rangeMin, spinner->rangeMax);
-        const int hi = std::max(spinner->rangeMin, spinner->rangeMax);
-        if (ParseWholeNumber(QString::fromStdString(edit->text), typed) && typed >= lo &&
-            typed <= hi)
-            position = typed;
-    }
-    return position;
+void ModelViewBinder::Settle(int ctrlId, bool done) {
+    if (!done) ApplyAllAspects(ctrlId);
 }
 
 void ModelViewBinder::CommitEdit(int ctrlId) {
-    // A message box shown by the commit takes the focus from the field; that must not start a
-    // second commit of the same field while the first is still running.
-    if (committing_ == ctrlId) return;
-    const ControlState* state = model_.Find(ctrlId);
-    if (!state || state->cls != ControlClass::Edit) return;
-    const int previous = committing_;
-    committing_ = ctrlId;
-    Send(ControlEvent{ControlEventKind::EditCommit, ctrlId});
-    committing_ = previous;
+    std::string refused;
+    actions_.Commit(ctrlId, refused);
 }
 
 void ModelViewBinder::Step(int spinnerId, int delta) {
-    const ControlState* spinner = model_.Find(spinnerId);
-    if (!spinner || spinner->cls != ControlClass::Spinner || !spinner->enabled) return;
-    Send(ControlEvent{ControlEventKind::Spin, spinnerId, StepPosition(spinnerId), delta});
-}
-
-void ModelViewBinder::ClickRadio(int ctrlId) {
-    // An automatic radio button checks itself and clears the others of its group.
-    const auto& all = model_.All();
-    int index = -1;
-    for (int i = 0; i < static_cast<int>(all.size()); ++i)
-        if (all[i].id == ctrlId && all[i].cls == ControlClass::Radio) {
-            index = i;
-            break;
-        }
-    if (index < 0) return;
-    const int dialog = all[index].dialogId;
-    int first = index;
-    while (first > 0 && !all[first].radioGroupStart && all[first - 1].cls == ControlClass::Radio &&
-           all[first - 1].dialogId == dialog)
-        --first;
-    std::vector<int> group;
-    for (int i = first; i < static_cast<int>(all.size()); ++i) {
-        if (all[i].cls != ControlClass::Radio || all[i].dialogId != dialog) break;
-        if (i != first && all[i].radioGroupStart) break;
-        group.push_back(all[i].id);
-    }
-    for (int id : group) model_.SetChecked(id, id == ctrlId);
-    Send(ControlEvent{ControlEventKind::RadioClick, ctrlId});
+    std::string refused;
+    actions_.Step(spinnerId, delta, refused);
 }
 
 }  // namespace zz

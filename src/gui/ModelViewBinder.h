@@ -1,14 +1,15 @@
 #pragma once
 // Keeps the page widgets and the control model in step: every model change reaches its widgets
 // (with their signals blocked, so a change made by the logic never comes back as a user event),
-// and every user action becomes a dispatcher event.
+// and every user action goes through the one front door for user actions (UserActions), which
+// turns it into a dispatcher event or refuses it. A refused action leaves the widget showing
+// the model's state again.
 #include <QObject>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
-#include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
+#include "binding/UserActions.h"
 
 class QLabel;
 class QWidget;
@@ -22,13 +23,8 @@ class SpinArrows;
 class ModelViewBinder : public QObject {
     Q_OBJECT
 public:
-    using EventHandler = std::function<void(const ControlEvent&)>;
-
-    explicit ModelViewBinder(ControlModel& model, QObject* parent = nullptr);
+    ModelViewBinder(ControlModel& model, UserActions& actions, QObject* parent = nullptr);
     ~ModelViewBinder() override;
-
-    // Where user actions go (the dispatcher); nothing is sent while unset.
-    void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
 
     // Registering a widget connects its user actions and shows the model's state in it.
     void AddEdit(ZzLineEdit* edit);
@@ -49,10 +45,6 @@ public:
     // Applies the model's whole state again (after building, or for a test).
     void ApplyAll();
 
-    // The spinner's position for a step: its edit's text when that is a whole number inside the
-    // range (what the user typed and has not committed yet), else the position it holds.
-    int StepPosition(int spinnerId) const;
-
     // The user actions, also used by the keyboard rules.
     void CommitEdit(int ctrlId);
     void Step(int spinnerId, int delta);
@@ -67,15 +59,14 @@ private:
     void Apply(int ctrlId, ControlChange what);
     void ApplyTo(const Entry& entry, const ControlState& state, ControlChange what);
     void ApplyAllAspects(int ctrlId);
-    void Send(const ControlEvent& event);
-    void ClickRadio(int ctrlId);
+    // After an action: a refused one shows the model's state in the widget again.
+    void Settle(int ctrlId, bool done);
 
     ControlModel& model_;
+    UserActions& actions_;
     int token_ = 0;
-    EventHandler handler_;
     std::unordered_map<int, std::vector<Entry>> widgets_;
     std::unordered_map<int, std::vector<QLabel*>> attachedLabels_;
-    int committing_ = 0;  // the edit whose commit is running (a box it shows takes the focus)
 };
 
 }  // namespace zz

@@ -38,15 +38,22 @@ constexpr int kFullRingRetryMs = 10;
 // tty reads end-of-file forever).
 constexpr int kEmptyReadLimit = 8;
 
+// The longest a received byte waits in the ring before the consumer is woken for it when no
+// line end follows (a partial line, a prompt, a byte of garbage).
+constexpr int kSignalHoldMs = 2;
+
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// One read takes the whole count and resets it (the descriptor is not in semaphore mode).
 void DrainEventFd(int fd) {
     uint64_t value;
-    while (::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
-    }
+    ssize_t r;
+    do {
+        r = ::read(fd, &value, sizeof value);
+    } while (r < 0 && errno == EINTR);
 }
 
 void SignalEventFd(int fd) {
@@ -217,13 +224,16 @@ int ComPortChannel::Read(char* buffer, int maxBytes) {
 
 bool ComPortChannel::Write(const char* bytes, int count) {
     if (!IsOpen() || count < 1 || !IsReceiving()) return false;
-    for (int i = 0; i < count; ++i) {
-        ssize_t r = ::write(fd_.Get(), bytes + i, 1);
-        if (r == 1) continue;
-        if (r < 0 && errno == EINTR) {
-            --i;  // interrupted before anything was written: same byte again
+    // As many bytes per call as the driver takes (one system call per request, not per byte);
+    // the time-out still holds per byte: a byte the queue does not take within it is dropped.
+    int i = 0;
+    while (i < count) {
+        const ssize_t r = ::write(fd_.Get(), bytes + i, static_cast<size_t>(count - i));
+        if (r > 0) {
+            i += static_cast<int>(r);
             continue;
         }
+        if (r < 0 && errno == EINTR) continue;  // interrupted before anything was written
         if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The output queue is full: wait up to the per-byte bound, then drop the byte.
             pollfd p{fd_.Get(), POLLOUT, 0};
@@ -233,9 +243,11 @@ bool ComPortChannel::Write(const char* bytes, int count) {
                 const int64_t left = deadline - NowMs();
                 ready = ::poll(&p, 1, static_cast<int>(left > 0 ? left : 0));
             } while (ready < 0 && errno == EINTR);
-            if (ready == 1 && (p.revents & POLLOUT)) (void)::write(fd_.Get(), bytes + i, 1);
+            if (ready == 1 && (p.revents & POLLOUT)) continue;
         }
-        // Any other error: the byte is dropped, as a failed write on the port would be.
+        // Any other error, or no room in time: the byte is dropped, as a failed write on the
+        // port would be.
+        ++i;
     }
     return true;
 }
@@ -264,18 +276,36 @@ void ComPortChannel::SignalData() { SignalEventFd(dataFd_.Get()); }
 void ComPortChannel::ReceiveLoop() {
     char chunk[256];
     int emptyReads = 0;
+    // Bytes in the ring the consumer has not been woken for, since when.
+    bool held = false;
+    int64_t heldSince = 0;
     while (running_.load(std::memory_order_acquire)) {
         const uint32_t room = ring_.Free();
         if (room == 0) {
+            if (held) {
+                SignalData();
+                held = false;
+            }
             pollfd stop{stopFd_.Get(), POLLIN, 0};
             (void)::poll(&stop, 1, kFullRingRetryMs);
             continue;
         }
+        int waitMs = -1;
+        if (held) {
+            const int64_t left = heldSince + kSignalHoldMs - NowMs();
+            waitMs = static_cast<int>(left > 0 ? left : 0);
+        }
         pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {stopFd_.Get(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, -1);
+        const int ready = ::poll(fds, 2, waitMs);
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (ready == 0) {
+            // No line end came within the hold: the consumer gets what there is.
+            SignalData();
+            held = false;
+            continue;
         }
         if (fds[1].revents) break;  // Close
         const short ev = fds[0].revents;
@@ -287,7 +317,16 @@ void ComPortChannel::ReceiveLoop() {
         if (n > 0) {
             emptyReads = 0;
             ring_.Push(chunk, static_cast<uint32_t>(n));
-            SignalData();
+            // A line end, or a ring filling up, wakes the consumer at once; the bytes of a line
+            // still arriving are held back briefly, so it wakes once a line and not once a byte.
+            if (std::memchr(chunk, '\n', static_cast<size_t>(n)) != nullptr ||
+                ring_.Available() >= ReceiveRing::kSize / 2) {
+                SignalData();
+                held = false;
+            } else if (!held) {
+                held = true;
+                heldSince = NowMs();
+            }
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Communication mode 0: one serial device. A receive thread moves every received byte into a
-// 1024-byte ring; the UI thread takes bytes out without ever blocking and writes byte by byte
-// with at most 1000 ms per byte. The thread sleeps in poll() on the device and a wake-up eventfd,
+// 1024-byte ring and wakes the UI thread once a line end arrives (a partial line at most a few
+// milliseconds after its first byte); the UI thread takes bytes out without ever blocking and
+// writes with at most 1000 ms per byte. The thread sleeps in poll() on the device and a wake-up eventfd,
 // and ends on its own when the device hangs up (an unplugged USB adapter), after which the
 // channel reports itself as not receiving.
 #include <atomic>
@@ -43,7 +44,7 @@ public:
     // False when closed, hung up or count < 1. A byte that cannot be written within
     // kWriteByteTimeoutMs is dropped.
     bool Write(const char* bytes, int count);
-    // Sleeps until a byte is in the ring or timeoutMs passes (no spinning); true when data is
+    // Sleeps until bytes are in the ring or timeoutMs passes (no spinning); true when data is
     // there. Returns false at once when the channel is not receiving.
     bool WaitForData(int timeoutMs);
 

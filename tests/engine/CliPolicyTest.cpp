@@ -327,15 +327,16 @@ TEST_F(CliPolicyTest, TextAUserSendsIsPrintableAndFitsALine) {
 TEST_F(CliPolicyTest, UiRefusesWhatTheWindowWouldNotTakeAndSpinsNoFurtherThanTheRange) {
     CliResult r = Run({"--simulate", "ui", "type", "2898", "5"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "type: control 2898 is read-only")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "control 2898")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "is read-only")) << r.err;
 
     // Beyond the gain's range: the window drops it; the script is told, and nothing is sent.
     const fs::path transcript = dir.File("typed.txt");
     r = Run({"--transcript", transcript.string(), "--simulate", "ui", "type", "1055", "99999999",
              "show", "1055"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "type: 99999999 is not taken by control 1055: outside its range "))
-        << r.err;
+    EXPECT_TRUE(Contains(r.err, "99999999 is not taken by control 1055")) << r.err;
+    EXPECT_TRUE(Contains(r.err, ": outside its range ")) << r.err;
     EXPECT_FALSE(Contains(ReadAll(transcript), "=99999999"));
     // An exposure beyond its limit is held at the limit by the page and taken.
     r = Run({"--simulate", "ui", "choose", "1337", "Timed", "type", "1338", "99999999"});

@@ -28,8 +28,10 @@ constexpr int kBinningH = 1406, kBinningV = 1408, kSequencerWrite = 2806;
 
 class ImageProcessingTest : public PagesFixture {
 protected:
-    // Text in an edit field as the user left it, without committing it.
-    void Leave(int id, const std::string& text) { Model().SetText(id, text); }
+    // Text typed into an edit field and not committed (the next action elsewhere commits it).
+    void Leave(int id, const std::string& text) { Edit(id, text); }
+    // A read-only text as an earlier read left it.
+    void Shown(int id, const std::string& text) { Context().SetText(id, text); }
 
     // The queries of the sixteen area boxes starting at first, in id order.
     Lines AreaQueries(int first) {
@@ -99,6 +101,7 @@ TEST_F(ImageProcessingTest, LutEntryWriteSendsIndexAndDataOnlyOnTheButton) {
 
 TEST_F(ImageProcessingTest, GammaSendsItsCode) {
     Start(0);
+    Choose(kLutMode, "Gamma");  // the gamma list is live in gamma LUT mode only
     const struct {
         const char* entry;
         int code;
@@ -162,7 +165,7 @@ TEST_F(ImageProcessingTest, StatusAndResultTexts) {
         answer.mnemonic = c.mnemonic;
         answer.text = std::string(c.mnemonic) + "=" + std::to_string(c.answer);
         port->Camera().SetFault(answer);
-        Leave(c.edit, "old");
+        Shown(c.edit, "old");
         ClearSent();
         Click(c.button);
         EXPECT_EQ(Sent(), Lines{std::string(c.mnemonic) + "?"}) << c.mnemonic << c.answer;
@@ -173,7 +176,7 @@ TEST_F(ImageProcessingTest, StatusAndResultTexts) {
 
 TEST_F(ImageProcessingTest, UnansweredStatusLeavesTheText) {
     Start(0);
-    Leave(kAlcStatus, "Idle");
+    Shown(kAlcStatus, "Idle");
     Silence("ATCS");
     Click(kAlcStatusRead);
     EXPECT_EQ(Control(kAlcStatus).text, "Idle");

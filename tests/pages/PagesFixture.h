@@ -2,7 +2,8 @@
 // A fresh world per test for the page logic: the simulated camera on a pseudo-terminal, a Core
 // whose COM1 is that terminal, and a PageSession (control model, dispatcher, reloader and every
 // page unit), reloaded as the desktop tool does at start. Tests act as a user would (Type,
-// Choose, Click, Spin) and check the camera's transcript (Sent) and the controls.
+// Choose, Click, Spin) through the same front door as the window, so an action on a control a
+// user cannot reach fails the test; they check the camera's transcript (Sent) and the controls.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "binding/Core.h"
-#include "pages/PageActions.h"
+#include "binding/UserActions.h"
 #include "pages/PageSession.h"
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
@@ -27,6 +28,7 @@ protected:
     ~PagesFixture() override { Stop(); }
 
     void Stop() {
+        actions.reset();
         pages.reset();
         core.reset();
         port.reset();
@@ -35,6 +37,7 @@ protected:
 
     // Starts camera model `model` (0..3), connects as COM1, identifies it and, unless told
     // otherwise, reloads everything into the pages. setUp lines go to the camera before that.
+    // In factory control mode (factoryMode set before) the factory page is shown and read.
     void Start(int model = 0, const Lines& setUp = {}, bool reload = true) {
         Stop();
         port = std::make_unique<sim::SimulatedPort>(model);
@@ -45,7 +48,9 @@ protected:
         ASSERT_TRUE(core->settings.SetComDevice("COM1", port->DevicePath()));
         ASSERT_TRUE(core->channel.Open(kModeCom, 9600, 0));
         ASSERT_TRUE(core->identity.IdentifyModel());
+        core->factoryMode.Set(factoryMode ? 1 : 0);
         pages = std::make_unique<PageSession>(*core);
+        actions = std::make_unique<UserActions>(Model(), Dispatcher(), core->factoryMode);
         Session().progress.SetHoldFunction(nullptr);
         Session().state.connected = true;
         if (reload) Session().reloader.ReloadAll();
@@ -94,9 +99,13 @@ protected:
         port->Camera().SetFault(silence);
     }
 
-    // ---- The user's actions, as the window turns them into events ---------------------------
+    // ---- The user's actions, through the window's front door --------------------------------
     void Type(int id, const std::string& text) {
         Act([&](auto& a, auto& e) { return a.Type(id, text, e); });
+    }
+    // Typed, not committed: the field keeps the focus until the next action elsewhere.
+    void Edit(int id, const std::string& text) {
+        Act([&](auto& a, auto& e) { return a.Edit(id, text, e); });
     }
     void Choose(int id, const std::string& entry) {
         Act([&](auto& a, auto& e) { return a.Choose(id, entry, e); });
@@ -108,19 +117,23 @@ protected:
         Act([&](auto& a, auto& e) { return a.Spin(id, steps, e); });
     }
 
+    // Why the front door refuses a user's action on the control now; "" when it takes it.
+    std::string WhyUnreachable(int id) const { return actions->WhyUnreachable(id); }
+
+    bool factoryMode = false;  // set before Start
     RecordingMessageSink sink;
     NullEventPump pump;
     std::optional<TempDir> dir;  // a fresh one per Start
     std::unique_ptr<sim::SimulatedPort> port;
     std::unique_ptr<Core> core;
     std::unique_ptr<PageSession> pages;
+    std::unique_ptr<UserActions> actions;
 
 private:
     template <class F>
     void Act(F action) {
-        PageActions actions(Model(), Dispatcher());
         std::string error;
-        EXPECT_TRUE(action(actions, error)) << error;
+        EXPECT_TRUE(action(*actions, error)) << error;
     }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "sim/Fault.h"
 
 namespace zz::test {
 namespace {
@@ -188,9 +189,20 @@ TEST_F(SequencerMultiRoiTest, IndividualGainWritesGreenInsteadOfAllAndShowsAllAs
 }
 
 TEST_F(SequencerMultiRoiTest, EmptyRegionSizesAreNotWritten) {
-    Start(0);
-    Model().SetText(kWidth, "0");
-    Model().SetText(kHeight, "0");
+    // A camera that answers an entry without a size shows 0 in both fields.
+    Start(0, {}, false);
+    for (const char* field : {"SQW1", "SQH1"}) {
+        sim::Fault answer;
+        answer.kind = sim::FaultKind::kError;
+        answer.mnemonic = field;
+        answer.text = std::string(field) + "=0";
+        port->Camera().SetFault(answer);
+    }
+    Reloader().ReloadAll();
+    port->Camera().ClearFaults();
+    ClearSent();
+    ASSERT_EQ(Control(kWidth).text, "0");
+    ASSERT_EQ(Control(kHeight).text, "0");
     Click(kWrite);
     EXPECT_FALSE(StartsWithAny(Sent(), "SQW1="));
     EXPECT_FALSE(StartsWithAny(Sent(), "SQH1="));

@@ -10,8 +10,11 @@ namespace {
 
 constexpr int kBaudRate = 1422, kSupportedRate = 2898;
 
+// The page is the factory page: its controls are there for a user in factory control mode.
 class SystemPageTest : public PagesFixture {
 protected:
+    SystemPageTest() { factoryMode = true; }
+
     // The camera reports its supported rates before the tool reloads.
     void StartWithRates(int mask) {
         Start(0, {}, false);
@@ -110,10 +113,30 @@ TEST_F(SystemPageTest, SuccessfulResetClosesWithoutAskingAFailedOneStays) {
     EXPECT_TRUE(Session().state.exitWithoutAsking);
 }
 
-TEST_F(SystemPageTest, FactoryButtonsAndTheTerminalButtonSendNothing) {
+TEST_F(SystemPageTest, TerminalButtonSendsNothingAndHiddenFactoryButtonsAreRefused) {
     Start(0);
-    for (int id : {2553, 1650, 2561, 1520, 1012}) Click(id);
+    Click(1012);
+    for (int id : {2553, 1650, 2561, 1520}) {
+        std::string why;
+        EXPECT_FALSE(actions->Click(id, why)) << id;
+        EXPECT_NE(why.find(" is hidden"), std::string::npos) << why;
+    }
     EXPECT_EQ(Sent(), Lines{});
+}
+
+TEST_F(SystemPageTest, UserControlModeRefusesTheFactoryPage) {
+    factoryMode = false;
+    Start(0);
+    const std::string why = WhyUnreachable(1024);
+    EXPECT_EQ(why,
+              "control 1024 (Store All) is on the factory page, which user control mode does not "
+              "show");
+    std::string refused;
+    EXPECT_FALSE(actions->Click(1024, refused));
+    EXPECT_EQ(refused, why);
+    EXPECT_FALSE(actions->ChooseIndex(kBaudRate, 3, refused));
+    EXPECT_EQ(Sent(), Lines{});
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 }  // namespace

@@ -23,17 +23,23 @@ class TriggerExposureGainTest : public PagesFixture {};
 TEST_F(TriggerExposureGainTest, ExposureIsHeldInOneToEightMillion) {
     // Away from the limits first, so that each clamped value is a change.
     Start(0, {"PE=5000", "PEB=5000", "AR=5000"});
+    // The colour exposure fields are live in individual exposure-time mode, the common one in
+    // common mode.
     const struct {
+        const char* timeMode;
         int field;
         const char* typed;
         const char* sent;
         const char* shown;
     } cases[] = {
-        {kExposureCommon, "0", "PE=1", "1"}, {kExposureCommon, "9000000", "PE=8000000", "8000000"},
-        {kExposureBlue, "-5", "PEB=1", "1"}, {kPeriod, "12345678", "AR=8000000", "8000000"},
-        {kPeriod, "0", "AR=1", "1"},
+        {"Common", kExposureCommon, "0", "PE=1", "1"},
+        {"Common", kExposureCommon, "9000000", "PE=8000000", "8000000"},
+        {"Individual", kExposureBlue, "-5", "PEB=1", "1"},
+        {"Common", kPeriod, "12345678", "AR=8000000", "8000000"},
+        {"Common", kPeriod, "0", "AR=1", "1"},
     };
     for (const auto& c : cases) {
+        if (Selected(kExposureTimeMode) != c.timeMode) Choose(kExposureTimeMode, c.timeMode);
         ClearSent();
         Type(c.field, c.typed);
         ASSERT_FALSE(Sent().empty()) << c.typed;
@@ -184,7 +190,7 @@ TEST_F(TriggerExposureGainTest, GainAutoOnceRereadsAnalogAllAndShowsOff) {
 }
 
 TEST_F(TriggerExposureGainTest, ExposureAutoOnceRereadsTheFourExposureTimes) {
-    Start(0);
+    Start(0, {"EM=1"});  // exposure auto is live in timed exposure mode
     Choose(kExposureAuto, "Once");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 5u);
@@ -194,7 +200,7 @@ TEST_F(TriggerExposureGainTest, ExposureAutoOnceRereadsTheFourExposureTimes) {
 }
 
 TEST_F(TriggerExposureGainTest, ExposureAutoContinuousLocksTheExposureTimesInUse) {
-    Start(0, {"ETM=1"});
+    Start(0, {"ETM=1", "EM=1"});
     Choose(kExposureAuto, "Continuous");
     EXPECT_TRUE(Control(kExposureAutoMin).enabled);
     EXPECT_TRUE(Control(1380).enabled);

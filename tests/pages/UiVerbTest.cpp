@@ -20,11 +20,13 @@ TEST_F(UiVerbTest, TypedExposureIsClampedSentAndShown) {
 }
 
 TEST_F(UiVerbTest, RefusedExposureModeGoesToStandardError) {
-    const CliRun run = RunCli("--simulate ui choose 2538 Continuous choose 1337 Timed show 1337");
-    EXPECT_EQ(run.status, 0) << run.err;
+    // Exposure auto is live in timed exposure mode; the refusal is a stop box: exit 1.
+    const CliRun run = RunCli(
+        "--simulate ui choose 1337 Timed choose 2538 Continuous choose 1337 Off show 1337");
+    EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find(": Please Set Exposure Auto to Off\n"), std::string::npos) << run.err;
     ASSERT_EQ(run.out.size(), 1u);
-    EXPECT_NE(run.out[0].find("\tselection=Off\t"), std::string::npos) << run.out[0];
+    EXPECT_NE(run.out[0].find("\tselection=Timed\t"), std::string::npos) << run.out[0];
 }
 
 TEST_F(UiVerbTest, LabelsSpinsClicksAndEntriesByIndex) {
@@ -48,13 +50,16 @@ TEST_F(UiVerbTest, UnknownControlsEntriesAndActionsAreUsageErrors) {
         const char* arguments;
         const char* named;
     } cases[] = {
-        {"ui show 9999", "no control 9999"},
+        {"ui show 9999", "action 1 (show 9999): no control 9999"},
         {"ui show Mode", "label 'Mode' names"},
         {"ui frobnicate 1338", "unknown ui action 'frobnicate'"},
         {"ui type 1338", "type needs a control and a value"},
         {"ui spin 1338 up", "spin takes a whole number of steps, not 'up'"},
         {"ui choose 1337 Sometimes", "no entry 'Sometimes' in list 1337 (Off|Timed|TriggerWidth)"},
-        {"ui type 1337 5", "control 1337 is no edit field"},
+        {"ui type 1337 5", "action 1 (type 1337 5): control 1337 (Exposure Mode) is no edit field"},
+        {"ui show 1338 wait soon", "action 2 (wait soon): wait takes milliseconds"},
+        {"ui wait -1", "wait takes milliseconds from 0 to 3600000, not '-1'"},
+        {"ui reload edit 1338", "action 2 (edit 1338): edit needs a control and a value"},
     };
     for (const auto& c : cases) {
         const CliRun run = RunCli(std::string("--simulate ") + c.arguments);
@@ -89,7 +94,7 @@ TEST_F(UiVerbTest, SequencerEntryWriteSendsTheIndexedFields) {
 }
 
 TEST_F(UiVerbTest, CameraBaudListAndRateChange) {
-    const CliRun run = Ui("show 1422 show 2898 choose 1422 Baud57600");
+    const CliRun run = Ui("--factory show 1422 show 2898 choose 1422 Baud57600");
     EXPECT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.out.size(), 2u) << run.err;
     EXPECT_NE(run.out[0].find("entries=Baud9600|Baud19200|Baud38400|Baud57600|Baud115200|"
