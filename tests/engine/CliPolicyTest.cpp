@@ -325,9 +325,9 @@ TEST_F(CliPolicyTest, TextAUserSendsIsPrintableAndFitsALine) {
 }
 
 TEST_F(CliPolicyTest, UiRefusesWhatTheWindowWouldNotTakeAndSpinsNoFurtherThanTheRange) {
-    CliResult r = Run({"--simulate", "ui", "type", "2898", "5"});
+    CliResult r = Run({"--simulate", "ui", "type", "1873", "5"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(Contains(r.err, "control 2898")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "control 1873")) << r.err;
     EXPECT_TRUE(Contains(r.err, "is read-only")) << r.err;
 
     // Beyond the gain's range: the window drops it; the script is told, and nothing is sent.
