@@ -1,6 +1,7 @@
 #include "binding/ControlDispatcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -27,7 +28,14 @@ constexpr std::initializer_list<int> kReplacingLists = {1356, 2907, 5139, 5141, 
 constexpr std::initializer_list<int> kPrecedingLists = {1337, 1341, 1368, 1381, 1406, 1408,
                                                         2538, 2539, 2542, 5174, 2797, 2798};
 
-constexpr std::initializer_list<int> kItemDataLists = {1354, 1407, 2573, 2797, 2798, 2799};
+// The sequencer's "Lut Enable" list (2799) is not among them: its entries carry no codes, its
+// value is the selected index ("Off" 0, "On" 1).
+constexpr std::initializer_list<int> kItemDataLists = {1354, 1407, 2573, 2797, 2798};
+
+// Fields held in a range on commit: text that is no number at all restores the spinner's last
+// position instead of being clamped from 0 into the range.
+constexpr std::initializer_list<int> kClampedFields = {1338, 1343, 1345, 1347, 1363,
+                                                        1410, 1415, 1445};
 
 constexpr std::initializer_list<int> kColourMatrixFields = {2631, 2633, 2635, 2637, 2640,
                                                             2643, 2646, 2649, 2652};
@@ -61,6 +69,14 @@ constexpr int kModelList = 1855;
 constexpr int kExposureLimit = 8000000;
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
+// Digits after optional blanks and a sign: the text reads as a number (trailing letters aside).
+bool StartsWithNumber(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+}
 
 bool IsEditClass(ControlClass cls) { return cls == ControlClass::Edit; }
 
@@ -148,10 +164,15 @@ bool ControlDispatcher::OnEditCommit(int c) {
         hooks_.LoadSequencerEntry(v);
         return false;
     }
-    AdjustEditValue(c, v);
+    ControlState* spinner = model_.Find(s);
+    if (Contains(kClampedFields, c) && !StartsWithNumber(edit->text) && spinner != nullptr &&
+        spinner->cls == ControlClass::Spinner) {
+        v = spinner->position;
+    } else {
+        AdjustEditValue(c, v);
+    }
     ShowNumber(c, v);
 
-    ControlState* spinner = model_.Find(s);
     if (spinner == nullptr || spinner->cls != ControlClass::Spinner) return false;
     const ControlState* buddy = model_.Find(spinner->buddy);
     v = TakeFromSpinner(*spinner, buddy != nullptr ? buddy->text : edit->text);

@@ -55,6 +55,21 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
     return codes;
 }
 
+const std::vector<int> kBinningCodes = {1, 2};
+const std::vector<int> kActivationCodes = {1, 2, 3, 4};
+constexpr int kWhiteBalanceList = 1580;
+
+std::vector<int> TriggerSourceCodes() {
+    return Join({Range(7, 14), {19}, Range(23, 26), {29, 36, 37}});
+}
+
+std::vector<int> LineSourceCodes() {
+    return Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29, 36, 37, 41, 42}});
+}
+
+// The NAND inputs' codes before their last entry (the other NAND gate's output).
+std::vector<int> NandBaseCodes() { return Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29}}); }
+
 // Pulse generator n's source list: the three other generators take entries 3 to 5.
 std::vector<int> PulseGeneratorSourceCodes(int n) {
     std::vector<int> others;
@@ -147,6 +162,9 @@ void SettingsReloader::ReloadAll() {
 
     ReadAllSettings();
 
+    // Every coded list gets its item codes before any value is shown: a value selects the entry
+    // holding its code, which needs the codes in place (at the first reload they are not yet).
+    SetUpItemCodes();
     dispatcher_.RefreshAll();
     table.CommitAll();
 
@@ -172,8 +190,10 @@ void SettingsReloader::ReloadAll() {
         }
     }
     ApplySpinRanges();
-    // Writes and commits any changed row and rebuilds the white-balance list.
+    // Writes and commits any changed row and rebuilds the white-balance list, which selects its
+    // first entry; the camera's mode, read a moment ago, is what the list shows after a reload.
     dispatcher_.OnListChange(1368);
+    ShowCodeIfListed(kWhiteBalanceList, table.GetDataValue(kWhiteBalanceList));
 
     SetUpListItemData();
 }
@@ -308,26 +328,51 @@ void SettingsReloader::SetUpSequencerBinningList(int listId, const char* mnemoni
     model_.SetEnabled(listId, true);
 }
 
+void SettingsReloader::ShowCodeIfListed(int listId, int code) {
+    const ControlState* list = model_.Find(listId);
+    if (list == nullptr) return;
+    for (size_t i = 0; i < list->entries.size(); ++i) {
+        if (list->entries[i].itemData == code) {
+            model_.SetSelection(listId, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+void SettingsReloader::SetUpItemCodes() {
+    for (int id : {1406, 1408}) SetCodesOnly(id, kBinningCodes);
+    SetCodesOnly(1349, TriggerSourceCodes());
+    SetCodesOnly(1350, kActivationCodes);
+    for (int id : {1356, 2907, 5139, 5141}) SetCodesOnly(id, LineSourceCodes());
+    for (int id : {2339, 2340}) SetCodesOnly(id, Join({NandBaseCodes(), {37}}));
+    for (int id : {2341, 2342}) SetCodesOnly(id, Join({NandBaseCodes(), {36}}));
+    for (int n = 0; n < 4; ++n) SetCodesOnly(2345 + n, PulseGeneratorSourceCodes(n));
+    SetCodesOnly(2810, {0, 1});
+    SetCodesOnly(2815, {0, 2});
+    SetCodesOnly(2820, {0, 3});
+    SetCodesOnly(1407, {0, 1, 2, 3});
+    SetCodesOnly(2575, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
+    SetCodesOnly(5129, {0, 1, 2, 3, 4});
+    for (int id : {2797, 2798}) SetCodesOnly(id, kBinningCodes);
+}
+
 void SettingsReloader::SetUpListItemData() {
     ControlTable& table = core_.table;
 
     // Binning: "1" and "2".
     for (int id : {1406, 1408}) {
-        SetCodesOnly(id, {1, 2});
+        SetCodesOnly(id, kBinningCodes);
         model_.SetSelection(id, table.GetDataValue(id) - 1);
     }
 
     // Trigger source and activation.
-    SetCodes(1349, Join({Range(7, 14), {19}, Range(23, 26), {29, 36, 37}}));
-    SetCodes(1350, {1, 2, 3, 4});
+    SetCodes(1349, TriggerSourceCodes());
+    SetCodes(1350, kActivationCodes);
 
     // Signal sources of the output lines, the NAND inputs and the pulse generators.
-    const std::vector<int> lineSources =
-        Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29, 36, 37, 41, 42}});
-    for (int id : {1356, 2907, 5139, 5141}) SetCodes(id, lineSources);
-    const std::vector<int> nandBase = Join({{2, 4, 5, 44}, Range(7, 14), Range(23, 26), {29}});
-    for (int id : {2339, 2340}) SetCodes(id, Join({nandBase, {37}}), 36, 17);
-    for (int id : {2341, 2342}) SetCodes(id, Join({nandBase, {36}}), 37, 17);
+    for (int id : {1356, 2907, 5139, 5141}) SetCodes(id, LineSourceCodes());
+    for (int id : {2339, 2340}) SetCodes(id, Join({NandBaseCodes(), {37}}), 36, 17);
+    for (int id : {2341, 2342}) SetCodes(id, Join({NandBaseCodes(), {36}}), 37, 17);
     for (int n = 0; n < 4; ++n) SetCodes(2345 + n, PulseGeneratorSourceCodes(n));
 
     // Counter event sources keep their selection.
@@ -338,7 +383,7 @@ void SettingsReloader::SetUpListItemData() {
     FillBaudList();
 
     SetCodesOnly(1407, {0, 1, 2, 3});
-    SetCodesOnly(2575, {45, 50, 55, 60, 65, 75, 80, 90, 100});
+    SetCodesOnly(2575, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
     SetCodesOnly(5129, {0, 1, 2, 3, 4});
     model_.SetSelection(5129, table.GetDataValue(5129));
 

@@ -24,6 +24,9 @@ public:
     void ApplySpinRanges();
     void ApplySequencerSpinRanges();
     void SetUpListItemData();
+    // The item codes of every coded list with a fixed code table, selections left alone: the
+    // reload gives them before it shows any value.
+    void SetUpItemCodes();
     void RefillCameraLinkLists();
     void FillBaudList();
 
@@ -55,6 +58,8 @@ private:
     // (entry 0 when none); alsoSelect names a second code that selects entry alsoIndex.
     void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1, int alsoIndex = -1);
     void SetCodesOnly(int listId, const std::vector<int>& codes);
+    // Selects the entry holding code; a list without it keeps its selection.
+    void ShowCodeIfListed(int listId, int code);
     void SetUpSequencerBinningList(int listId, const char* mnemonic);
 
     RowObserver observer_;

@@ -172,13 +172,14 @@ TEST_F(DispatcherTest, SpinWidenRowsPullCommittedValuesInside) {
 }
 
 TEST_F(DispatcherTest, ListValueIsTheItemDataOrTheIndexWhereTheDataIsZero) {
-    // The six lists always give the item data, 0 included; every other list gives the index.
+    // Five lists always give the item data, 0 included; every other list gives the index where
+    // the data is 0 (the sequencer's "Lut Enable" 2799 too: its value is the selected index).
     for (int id : {1354, 1407, 2573, 2797, 2798, 2799, 1352}) {
         Model().ClearEntries(id);
         Model().AddEntry(id, "a", 7);
         Model().AddEntry(id, "b", 0);
         Model().SetSelection(id, 1);
-        EXPECT_EQ(Dispatcher().GetControlValue(id), id == 1352 ? 1 : 0) << id;
+        EXPECT_EQ(Dispatcher().GetControlValue(id), id == 1352 || id == 2799 ? 1 : 0) << id;
         Model().SetSelection(id, 0);
         EXPECT_EQ(Dispatcher().GetControlValue(id), 7) << id;
         Model().SetSelection(id, -1);
