@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/FleetShared.h"
 #include "cli/TerminalText.h"
 #include "dialogs/AboutSession.h"
 #include "settings/AtomicFileWriter.h"
@@ -160,6 +161,26 @@ std::string CliContext::ExpandPattern(const std::string& pattern, std::string& e
     }
     ReplaceAll(path, "{port}", FileNamePart(PortName()));
     return path;
+}
+
+int CliContext::TakeOutputFile(std::string& path) {
+    if (fleet_ && !IsPattern(path)) {
+        return Usage("with several cameras the file name needs {port} or {id}, e.g. "
+                     "'st-{port}.cam'");
+    }
+    if (IsPattern(path)) {
+        std::string error;
+        path = ExpandPattern(path, error);
+        if (path.empty()) {
+            Error(error + "; nothing read");
+            return kExitFailed;
+        }
+    }
+    if (std::string others; fleet_ && !fleet_->ClaimFile(fleetIndex_, path, others)) {
+        return Usage("the file name pattern gives " + path + " to " + others +
+                     " as well; nothing read");
+    }
+    return kExitOk;
 }
 
 int CliContext::Prepare() {

@@ -92,6 +92,10 @@ public:
     // part (camera text must not choose the folder). Empty and error set when {id} is
     // needed and the camera does not give its ID.
     std::string ExpandPattern(const std::string& pattern, std::string& error);
+    // A file the verb is about to write, before the camera is read: the pattern filled in and,
+    // with several cameras, claimed for this camera alone (a pattern without {port} or {id}, or
+    // one that gives two cameras one file, is refused). kExitOk, or the exit code (reported).
+    int TakeOutputFile(std::string& path);
     static bool IsPattern(const std::string& text) {
         return text.find("{port}") != std::string::npos || text.find("{id}") != std::string::npos;
     }

@@ -106,7 +106,10 @@ struct Transfer {
     LutTransfer transfer;
 };
 
-int Read(CliContext& ctx, int channel, const std::string& path) {
+int Read(CliContext& ctx, int channel, std::string path) {
+    if (!path.empty() && path != "-") {
+        if (int rc = ctx.TakeOutputFile(path); rc != kExitOk) return rc;
+    }
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
     LutEditor editor(channel);
     editor.Initialise();
@@ -205,7 +208,7 @@ const VerbRegistrar kLut(
      "read: sends LUTSR?, LUTSG? or LUTSB? 32 times (time-out 5000 ms each) and prints the\n"
      "32 values, entry 0 first, one per line, to FILE or standard output. Answers above\n"
      "4095 are taken as 4095. A camera that stops answering ends the read: exit status 1 and\n"
-     "nothing is printed or written.\n"
+     "nothing is printed or written. FILE may hold {port} and {id}, as save's FILE does.\n"
      "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
      "are skipped; CR LF, LF or CR end a line, a UTF-8 byte-order mark is skipped, a file\n"
      "over 64 KB is refused); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"

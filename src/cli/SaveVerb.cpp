@@ -4,7 +4,6 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
-#include "cli/FleetShared.h"
 #include "cli/ReadAllPass.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/CameraSetupFile.h"
@@ -36,22 +35,8 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
         return ctx.Usage("save - would mix the cameras' files; give a file name pattern with "
                          "{port} or {id}, e.g. 'save st-{port}.cam'");
     }
-    if (!toStdout && ctx.Fleet() && !CliContext::IsPattern(path)) {
-        return ctx.Usage("with several cameras the file name needs {port} or {id}, e.g. "
-                         "'save st-{port}.cam'");
-    }
-    if (!toStdout && CliContext::IsPattern(path)) {
-        std::string error;
-        path = ctx.ExpandPattern(path, error);
-        if (path.empty()) {
-            ctx.Error(error + "; nothing read");
-            return kExitFailed;
-        }
-    }
-    if (std::string others; !toStdout && ctx.Fleet() &&
-                            !ctx.Fleet()->ClaimFile(ctx.FleetIndex(), path, others)) {
-        return ctx.Usage("the file name pattern gives " + path + " to " + others +
-                         " as well; nothing read");
+    if (!toStdout) {
+        if (int rc = ctx.TakeOutputFile(path); rc != kExitOk) return rc;
     }
     // Before the camera is read: a pass of some minutes must not end in "cannot write".
     if (std::string reason; !toStdout && !AtomicFileWriter::CanWrite(path, reason)) {

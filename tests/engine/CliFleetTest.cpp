@@ -210,6 +210,17 @@ TEST_F(CliFleet, SaveWritesOneFilePerCameraByPattern) {
     r = Run(AllPorts({"save", dir.File("one.cam").string()}));
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(fs::exists(dir.File("one.cam")));
+    r = Run(AllPorts({"lut", "read", "G", dir.File("one.txt").string()}));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(fs::exists(dir.File("one.txt")));
+
+    // A gamma table per camera by the same patterns.
+    r = Run(AllPorts({"lut", "read", "G", dir.File("g-{id}.txt").string()}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (int i = 0; i < 4; ++i) {
+        const fs::path file = dir.File("g-LINE00000" + std::to_string(i + 1) + ".txt");
+        EXPECT_EQ(Lines(ReadFile(file)).size(), 32u) << file;
+    }
 
     // Two ports whose names give one file: both refused, the third camera saved.
     fs::create_directory(dir.File("other"));
