@@ -24,13 +24,27 @@ void CheckAt(bool condition, int line) {
     }
 }
 
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// The run's own folder, removed when the fuzzer exits (a run must leave nothing behind).
+class RunFolder {
+public:
+    RunFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zz-fuzz-XXXXXX").string();
         Check(::mkdtemp(pattern.data()) != nullptr);
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
+        path_ = pattern;
+    }
+    ~RunFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& Folder() {
+    static const RunFolder folder;
+    return folder.Path();
 }
 
 struct Snapshot {

@@ -147,6 +147,7 @@ void ControlDispatcher::DispatchControlEvent(const ControlEvent& event) {
 }
 
 bool ControlDispatcher::OnEditCommit(int c) {
+    lastDropped_.clear();
     ControlState* edit = model_.Find(c);
     if (edit == nullptr || !IsEditClass(edit->cls)) return false;
     if (Contains(kVerbatimFields, c)) return false;  // staged, and kept as typed
@@ -248,6 +249,8 @@ int ControlDispatcher::TakeFromSpinner(ControlState& spinner, const std::string&
     const int high = std::max(spinner.rangeMin, spinner.rangeMax);
     if (ControlModel::ParseWholeNumber(text, parsed) && parsed >= low && parsed <= high) {
         model_.SetPosition(spinner.id, parsed);
+    } else {
+        lastDropped_ = text;
     }
     return spinner.position;
 }

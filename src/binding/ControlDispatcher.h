@@ -84,6 +84,10 @@ public:
     int EditNumber(int ctrlId) const;
     void ShowNumber(int ctrlId, int value);
 
+    // The last edit commit's text that its spinner did not take (a number outside the range
+    // after the page's own adjustment, or no number): the value was dropped. "" when taken.
+    const std::string& LastDroppedText() const { return lastDropped_; }
+
     ControlModel& Model() { return model_; }
     MainWindowState& State() { return state_; }
     Core& GetCore() { return core_; }
@@ -94,6 +98,7 @@ private:
     bool CommitColourField(int ctrlId, int value);
     // The spinner takes its buddy's text: a whole number inside its range becomes its position.
     int TakeFromSpinner(ControlState& spinner, const std::string& text);
+    std::string lastDropped_;
     void AdjustEditValue(int ctrlId, int& value);
     void AfterLinkFormatChange(int ctrlId);
 

@@ -2,8 +2,9 @@
 
 namespace zz {
 
-Core::Core(const std::filesystem::path& settingsFile, MessageSink& sink, EventPump& pump)
-    : settings(settingsFile),
+Core::Core(const std::filesystem::path& settingsFile, MessageSink& sink, EventPump& pump,
+           SettingsStore::Writes settingsWrites)
+    : settings(settingsFile, settingsWrites),
       channel(settings, sink),
       notifier(),
       windowLocks(),

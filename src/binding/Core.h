@@ -19,7 +19,8 @@ namespace zz {
 
 class Core {
 public:
-    Core(const std::filesystem::path& settingsFile, MessageSink& sink, EventPump& pump);
+    Core(const std::filesystem::path& settingsFile, MessageSink& sink, EventPump& pump,
+         SettingsStore::Writes settingsWrites = SettingsStore::Writes::kImmediate);
     // Stores "Control Mode"; then the channel writes its six settings and the store, last of all,
     // records the orderly shutdown.
     ~Core();

@@ -1,6 +1,8 @@
 #include "binding/UserActions.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "resources/ControlClassName.h"
@@ -185,8 +187,22 @@ bool UserActions::Commit(int ctrlId, std::string& error) {
     }
     const int previous = committing_;
     committing_ = ctrlId;
+    const std::string typed = control->text;
+    const int spinnerId = control->buddy;
     dispatcher_.DispatchControlEvent({ControlEventKind::EditCommit, ctrlId});
     committing_ = previous;
+    // The field's spinner did not take the value (outside its range even after the page's own
+    // rules): the window drops it without a word; an action says why.
+    if (!dispatcher_.LastDroppedText().empty()) {
+        error = typed + " is not taken by " + Name(model_, ctrlId);
+        const ControlState* spinner = model_.Find(spinnerId);
+        if (spinner != nullptr && spinner->cls == ControlClass::Spinner) {
+            error += ": outside its range " +
+                     std::to_string(std::min(spinner->rangeMin, spinner->rangeMax)) + ".." +
+                     std::to_string(std::max(spinner->rangeMin, spinner->rangeMax));
+        }
+        return false;
+    }
     return true;
 }
 
@@ -295,7 +311,18 @@ bool UserActions::Spin(int ctrlId, int steps, std::string& error) {
         return false;
     }
     const int step = steps < 0 ? -1 : 1;
-    for (int i = 0; i != steps; i += step) {
+    // Presses past the end of the range move nothing: clamped first, so a huge count costs no
+    // more than the range, and stopped when the spinner stands at its end.
+    const auto room = [&](const ControlState& now) -> int64_t {
+        const int64_t low = std::min(now.rangeMin, now.rangeMax);
+        const int64_t high = std::max(now.rangeMin, now.rangeMax);
+        return step > 0 ? std::max<int64_t>(0, high - now.position)
+                        : std::max<int64_t>(0, now.position - low);
+    };
+    const int64_t count = std::min<int64_t>(steps < 0 ? -int64_t{steps} : steps, room(*arrows));
+    for (int64_t i = 0; i < count; ++i) {
+        const ControlState* now = model_.Find(spinner);
+        if (now == nullptr || room(*now) == 0) break;
         if (!Step(spinner, step, error)) return false;
     }
     return true;

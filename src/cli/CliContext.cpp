@@ -34,15 +34,6 @@ int ComIndex(const std::string& port) {
     return number >= 1 && number <= 32 ? number - 1 : -1;
 }
 
-// The folder for the run's throwaway settings: TMPDIR when it names a usable folder, else /tmp.
-// A wrong TMPDIR must not keep the camera verbs from working.
-fs::path TempFolder() {
-    std::error_code ec;
-    fs::path folder = fs::temp_directory_path(ec);
-    if (ec || ::access(folder.c_str(), W_OK | X_OK) != 0) folder = "/tmp";
-    return folder;
-}
-
 // The stored setting behind a connection value, named as the settings file names it.
 std::string StoredName(int index, int32_t value) {
     return std::string("the stored setting \"") + SettingsStore::ValueName(index) + "\" (" +
@@ -61,14 +52,27 @@ CliContext::~CliContext() {
     core_.reset();
     transcript_.reset();
     simulated_.reset();
-    if (!tempDir_.empty()) {
-        std::error_code ec;
-        fs::remove_all(tempDir_, ec);
+}
+
+int CliContext::Finish(int rc) {
+    // The engine goes first: it closes the port and writes the settings; the transcript has
+    // then seen every line.
+    core_.reset();
+    if (transcript_) {
+        std::string reason;
+        if (!transcript_->Finish(reason)) {
+            Error("cannot write the transcript file " + options_.transcriptPath + ": " + reason);
+            if (rc == kExitOk) rc = kExitFailed;
+        }
+        transcript_.reset();
     }
+    simulated_.reset();
+    return rc;
 }
 
 void CliContext::Error(const std::string& text) {
-    err_ << kProgram << ": " << (errTerminal_ ? EscapeForTerminal(text, true) : text) << '\n';
+    // One message, one line: a CR or LF from an argument or a camera cannot fake another.
+    err_ << kProgram << ": " << EscapeForTerminal(text, false, !errTerminal_) << '\n';
     err_.flush();
 }
 
@@ -88,7 +92,8 @@ void CliContext::LineDownError() {
 }
 
 int CliContext::Usage(const std::string& text) {
-    err_ << kProgram << ": " << text << " (try 'zadizavu-cli help "
+    err_ << kProgram << ": " << EscapeForTerminal(text, false, !errTerminal_)
+         << " (try 'zadizavu-cli help "
          << (options_.verb.empty() ? "" : options_.verb) << "')\n";
     err_.flush();
     return kExitUsage;
@@ -183,44 +188,40 @@ int CliContext::TakeOutputFile(std::string& path) {
 int CliContext::Prepare() {
     if (core_) return kExitOk;
 
-    fs::path settings = options_.settingsPath;
-    if (const std::string link = AtomicFileWriter::LinkRefusal(settings); !link.empty()) {
+    // The stored settings are read, never changed: the run works on what it read (with a
+    // simulated camera, on fresh defaults). A file named by --settings is the run's own: it is
+    // written once at the end, when a value changed. Several cameras at once never share one
+    // settings file: each works on what it read, in memory.
+    const bool named = !options_.settingsPath.empty();
+    const bool own = named && !fleet_;
+    const fs::path settings = named                    ? fs::path(options_.settingsPath)
+                              : options_.simulateModel ? fs::path()
+                                                       : SettingsStore::DefaultPath();
+    if (const std::string link = named ? AtomicFileWriter::LinkRefusal(settings) : std::string();
+        !link.empty()) {
         Error("--settings: " + link);
         return kExitUsage;
     }
-    // Several cameras at once never share one settings file: each works on its own copy.
-    fs::path copyFrom;  // what the throwaway settings start from
-    if (!settings.empty()) {
-        copyFrom = settings;
-    } else if (!options_.simulateModel) {
-        copyFrom = SettingsStore::DefaultPath();
+    core_ = std::make_unique<Core>(settings, sink_, pump_,
+                                   own ? SettingsStore::Writes::kAtEnd
+                                       : SettingsStore::Writes::kNever);
+    if (const std::string problem = core_->settings.LoadProblem(); !problem.empty()) {
+        core_.reset();
+        Error((options_.settingsPath.empty() ? "cannot read the stored settings "
+                                             : "--settings ") +
+              settings.string() + ": " + problem);
+        return kExitUsage;
     }
-    if (settings.empty() || fleet_) {
-        // The stored settings are read, never changed: the run works on a copy (or, with a
-        // simulated camera, on fresh defaults) in a folder of its own.
-        const fs::path folder = TempFolder();
-        std::string pattern = (folder / "zadizavu-cli-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            Error("cannot create a temporary folder in " + folder.string());
-            return kExitFailed;
-        }
-        tempDir_ = pattern;
-        settings = tempDir_ / "settings.conf";
-        if (!copyFrom.empty()) {
-            std::error_code ec;
-            if (fs::exists(copyFrom, ec)) fs::copy_file(copyFrom, settings, ec);
-        }
-    }
-
     if (!options_.transcriptPath.empty()) {
         transcript_ = std::make_unique<TranscriptFile>(options_.transcriptPath);
         if (!transcript_->IsOpen()) {
-            Error("cannot write the transcript file " + options_.transcriptPath);
+            Error("cannot write the transcript file " + options_.transcriptPath + ": " +
+                  transcript_->Problem());
+            transcript_.reset();
+            core_.reset();
             return kExitUsage;
         }
     }
-
-    core_ = std::make_unique<Core>(settings, sink_, pump_);
     // No timer drains the line between requests here: the engine does it itself.
     core_->command.SetUnattended(true);
     // --timeout holds for every request, whichever part of the tool makes it.

@@ -30,7 +30,7 @@ public:
     // errTerminal: err is a terminal (progress is drawn, camera text is escaped).
     CliContext(const CliOptions& options, std::ostream& out, std::ostream& err,
                bool errTerminal = false);
-    // Closes the port, stops the simulated camera, removes the throwaway settings.
+    // Closes the port and stops the simulated camera.
     ~CliContext();
     CliContext(const CliContext&) = delete;
     CliContext& operator=(const CliContext&) = delete;
@@ -46,6 +46,9 @@ public:
     // Prepare, then open the port of the options (or the stored one). kExitOk, kExitUsage or
     // kExitPort (reported on standard error).
     int Connect();
+    // The end of the run: closes the port, writes the settings, closes the transcript. Returns
+    // rc, or kExitFailed when rc was kExitOk and the transcript could not be written (reported).
+    int Finish(int rc);
     // Valid after a successful Prepare.
     Core& GetCore() { return *core_; }
 
@@ -111,7 +114,6 @@ private:
     bool errTerminal_;
     StderrMessageSink sink_;
     NullEventPump pump_;
-    std::filesystem::path tempDir_;  // throwaway settings, removed at the end
     // Destroyed in reverse order: the core (closing the port) before the camera behind it.
     std::unique_ptr<sim::SimulatedPort> simulated_;
     std::unique_ptr<TranscriptFile> transcript_;

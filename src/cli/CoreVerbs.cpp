@@ -8,6 +8,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "command/CommandTable.h"
+#include "command/SentText.h"
 #include "transport/SerialChannel.h"
 
 namespace zz::cli {
@@ -32,20 +33,11 @@ std::string Trim(const std::string& text) {
     return text.substr(b, e - b);
 }
 
-// Command-line text must not smuggle a line end (a second request) or other control bytes
-// onto the wire.
-bool HasControlCharacter(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) return true;
-    }
-    return false;
-}
-
 // "ga", "GA" or "GA?" -> the command id, or -1.
 int ResolveMnemonic(const std::string& text, std::string& mnemonic) {
     mnemonic = Upper(Trim(text));
     if (!mnemonic.empty() && mnemonic.back() == '?') mnemonic.pop_back();
-    if (mnemonic.empty() || HasControlCharacter(mnemonic)) return -1;
+    if (mnemonic.empty() || !SentText::Problem(mnemonic).empty()) return -1;
     return CommandTable::FindByMnemonic(mnemonic);
 }
 
@@ -183,8 +175,10 @@ int RunSet(CliContext& ctx, const std::vector<std::string>& args) {
                              "' (see 'zadizavu-cli table')");
         }
         a.value = Trim(arg.substr(eq + 1));
-        if (HasControlCharacter(a.value)) {
-            return ctx.Usage("the value of " + a.mnemonic + " holds a control character");
+        // Nothing that could end the request early, start another or overrun the line.
+        if (const std::string problem = SentText::LineProblem(a.mnemonic, a.value);
+            !problem.empty()) {
+            return ctx.Usage("the value of " + a.mnemonic + " " + problem);
         }
         a.asInteger = false;
         if (CommandTable::Entry(a.id).valueType != kValueText) {
@@ -225,7 +219,13 @@ int RunSend(CliContext& ctx, const std::vector<std::string>& args) {
     if (args.empty()) return ctx.Usage("send needs the line to send, e.g. 'send GA?'");
     std::string line;
     for (const std::string& arg : args) line += (line.empty() ? "" : " ") + arg;
-    if (HasControlCharacter(line)) return ctx.Usage("the line holds a control character");
+    if (const std::string problem = SentText::Problem(line); !problem.empty()) {
+        return ctx.Usage("the line " + problem);
+    }
+    if (line.size() > SentText::kMaxLine) {
+        return ctx.Usage("the line is " + std::to_string(line.size()) + " characters long; at most " +
+                         std::to_string(SentText::kMaxLine) + " fit in one line to the camera");
+    }
     if (int rc = ctx.Connect(); rc != kExitOk) return rc;
 
     Command& command = ctx.GetCore().command;

@@ -173,7 +173,9 @@ int FleetRunner::Run() {
             }
             result.outcome = ctx.Outcome();
             if (ctx.HasDoc()) result.data = std::move(ctx.Doc());
-        }  // the port closes here, on this camera's thread
+            // The port closes here, on this camera's thread; the transcript is checked.
+            result.status = ctx.Finish(result.status);
+        }
         out.flush();
         err.flush();
         outBuf.Finish();

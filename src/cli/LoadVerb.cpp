@@ -145,7 +145,12 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
             ctx.Out() << '\n';
         }
         for (const CameraSetupFile::FailedLine& failed : summary.failures) {
-            ctx.Error("line " + std::to_string(failed.lineNumber) + ": " + failed.text + ": " +
+            // A line of some megabytes is named by its start.
+            constexpr size_t kShown = 80;
+            const std::string text = failed.text.size() > kShown
+                                         ? failed.text.substr(0, kShown) + "..."
+                                         : failed.text;
+            ctx.Error("line " + std::to_string(failed.lineNumber) + ": " + text + ": " +
                       failed.reason);
         }
         if (summary.failedWrites > 0) {

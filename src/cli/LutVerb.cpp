@@ -1,6 +1,5 @@
 // The lut verb: a channel's 32-entry gamma table read from the camera or written to it, as the
 // LUT editor's "Read Table Data" and "Write Table Data" do.
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "lut/LutTransfer.h"
 #include "platform/HeadlessProgressPort.h"
 #include "settings/AtomicFileWriter.h"
+#include "settings/InputFile.h"
+#include "setupfile/SetupFileText.h"
 
 namespace zz::cli {
 
@@ -28,18 +29,22 @@ int ParseChannel(const std::string& text) {
 
 const char* kMnemonics[] = {"LUTSR", "LUTSG", "LUTSB"};
 
-// Reads exactly 32 whole numbers 0..4095, one per line (blank lines and surrounding blanks are
-// ignored, CR LF ends are fine). On failure error names the file and the line.
+// A table file holds 32 short lines; far more than that is no table file (and /dev/zero stops).
+constexpr InputFile::Kind kLutFile{"a LUT file", 64u * 1024u};
+
+// Reads exactly 32 whole numbers 0..4095, one per line, by the rules of set-up files (a UTF-8
+// byte-order mark is skipped, CR LF, LF and CR end lines, NUL bytes are refused); blank lines
+// and surrounding blanks are ignored. On failure error names the file and the line.
 bool ReadTableFile(const std::string& path, std::vector<int>& values, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+    std::vector<std::string> lines;
+    std::string reason;
+    if (SetupFileText::ReadPath(path, lines, reason, kLutFile) != SetupFileText::Outcome::kOk) {
+        error = "cannot read " + path + ": " + reason;
         return false;
     }
     values.clear();
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (const std::string& line : lines) {
         ++number;
         size_t b = 0, e = line.size();
         while (b < e && (line[b] == ' ' || line[b] == '\t')) ++b;
@@ -213,7 +218,8 @@ const VerbRegistrar kLut(
      "standard error, exit status 1, and nothing is printed or written (an existing FILE is\n"
      "kept). FILE may hold {port} and {id}, as save's FILE does.\n"
      "write: FILE holds exactly 32 whole numbers from 0 to 4095, one per line (blank lines\n"
-     "are skipped); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
+     "are skipped; CR LF, LF or CR end a line, a UTF-8 byte-order mark is skipped, a file\n"
+     "over 64 KB is refused); they are sent as LUTSR=v, LUTSG=v or LUTSB=v, entry 0 first, and the\n"
      "write stops at the first set the camera does not complete (exit status 1). A file\n"
      "with any other content is refused with exit status 2 before anything is sent, naming\n"
      "the line. --verify then reads the table back and lists the entries that differ.\n",

@@ -6,7 +6,10 @@
 
 namespace zz::cli {
 
-// newlines: keep "\n" (message texts span lines) instead of escaping it.
-std::string EscapeForTerminal(const std::string& text, bool keepNewlines = false);
+// layout: keep line feeds, tabs and the CR of a CR LF (message texts and printed tables span
+// lines) instead of escaping them. controlsOnly: escape the control characters only and leave
+// other bytes as they are (text that goes to a file or a pipe, not to a terminal).
+std::string EscapeForTerminal(const std::string& text, bool layout = false,
+                              bool controlsOnly = false);
 
 }  // namespace zz::cli

@@ -11,10 +11,13 @@
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
 #include "cli/FleetRunner.h"
+#include "cli/TerminalText.h"
+#include "settings/CheckedOutput.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace zz::cli;
+using zz::CheckedOutput;
 
 namespace {
 
@@ -51,8 +54,8 @@ constexpr const char* kNotesHelp =
     "names the file to use. Messages the desktop tool shows in boxes are written to standard\n"
     "error as 'Caption: text'.\n"
     "\n"
-    "Exit status: 0 success, 1 the camera refused or did not answer, 2 usage error,\n"
-    "3 the port could not be opened.\n"
+    "Exit status: 0 success, 1 the camera refused or did not answer (or the output could not\n"
+    "be written), 2 usage error, 3 the port could not be opened.\n"
     "\n"
     "Several cameras: with more than one --port, or with --ports, every camera gets its own\n"
     "connection and thread and the verb runs on all of them in parallel; one camera's failure\n"
@@ -97,7 +100,8 @@ void PrintVerbHelp(std::ostream& out, const CliVerb& verb) {
 }
 
 int UsageError(const std::string& text, const std::string& verb = "") {
-    std::cerr << CliContext::kProgram << ": " << text << " (try 'zadizavu-cli "
+    std::cerr << CliContext::kProgram << ": "
+              << EscapeForTerminal(text, false, ::isatty(STDERR_FILENO) != 1) << " (try 'zadizavu-cli "
               << (verb.empty() ? "--help" : "help " + verb) << "')\n";
     return kExitUsage;
 }
@@ -111,31 +115,55 @@ bool HasJson(const std::string& verb) {
 
 int UnknownVerb(const std::string& name) { return UsageError("unknown verb '" + name + "'"); }
 
+// Everything the program prints goes through the checked standard output; a run whose output
+// was lost (full disk, closed stdout) fails, naming the reason.
+int FinishOutput(CheckedOutput& out, int rc) {
+    std::string reason;
+    if (out.Finish(reason)) return rc;
+    std::cerr << CliContext::kProgram << ": cannot write standard output: " << reason << '\n';
+    return rc == kExitOk ? kExitFailed : rc;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    CheckedOutput::ReserveStandardStreams();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    CheckedOutput out(STDOUT_FILENO, false, "standard output");
+    // On a terminal camera text cannot move the cursor, retitle the window or clear the screen.
+    if (::isatty(STDOUT_FILENO) == 1) {
+        out.SetFilter([](const std::string& text) { return EscapeForTerminal(text, true); });
+    }
+    const int rc = Run(args, out);
+    return FinishOutput(out, rc);
+}
+
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out) {
     CliOptions options;
     std::string error;
     if (!ParseCommandLine(args, options, error)) return UsageError(error);
 
     if (options.version) {
-        std::cout << "zadizavu-cli " << ZADIZAVU_VERSION << '\n';
+        out << "zadizavu-cli " << ZADIZAVU_VERSION << '\n';
         return kExitOk;
     }
     if (options.verb == "help") {
         if (options.args.empty()) {
-            PrintOverview(std::cout);
+            PrintOverview(out);
             return kExitOk;
         }
         const CliVerb* verb = VerbRegistry::Find(options.args.front());
         if (!verb) return UnknownVerb(options.args.front());
-        PrintVerbHelp(std::cout, *verb);
+        PrintVerbHelp(out, *verb);
         return kExitOk;
     }
     if (options.verb.empty()) {
         if (options.help) {
-            PrintOverview(std::cout);
+            PrintOverview(out);
             return kExitOk;
         }
         return UsageError("no verb given");
@@ -143,14 +171,14 @@ int main(int argc, char** argv) {
     const CliVerb* verb = VerbRegistry::Find(options.verb);
     if (!verb) return UnknownVerb(options.verb);
     if (options.help) {
-        PrintVerbHelp(std::cout, *verb);
+        PrintVerbHelp(out, *verb);
         return kExitOk;
     }
 
     try {
         const bool errTerminal = ::isatty(STDERR_FILENO) == 1;
         if (options.ManyPorts()) {
-            return FleetRunner(options, *verb, std::cout, std::cerr, errTerminal,
+            return FleetRunner(options, *verb, out, std::cerr, errTerminal,
                                ::isatty(STDOUT_FILENO) == 1)
                 .Run();
         }
@@ -160,15 +188,16 @@ int main(int argc, char** argv) {
                                   "diff, load and ui do)",
                               verb->name);
         }
-        CliContext context(options, std::cout, std::cerr, errTerminal);
+        CliContext context(options, out, std::cerr, errTerminal);
         const int rc = verb->run(context, options.args);
         if (options.json && rc != kExitUsage) {
-            std::cout << (context.HasDoc() ? context.Doc() : nlohmann::json::object()).dump(2)
-                      << '\n';
+            out << (context.HasDoc() ? context.Doc() : nlohmann::json::object()).dump(2) << '\n';
         }
-        return rc;
+        return context.Finish(rc);
     } catch (const std::exception& e) {
         std::cerr << CliContext::kProgram << ": " << e.what() << '\n';
         return kExitFailed;
     }
 }
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "command/CommandTable.h"
+#include "command/SentText.h"
 
 namespace zz {
 
@@ -72,6 +73,7 @@ bool Command::PollLine(bool log) {
         if (!channel_.WaitForData(0) || channel_.Read(&byte, 1, 0) != 1) return false;
         lastByteAt_ = Clock::now();
         if (byte == '\n') {
+            overflowed_ = false;
             // The camera ends its lines with CR LF; the CR is cut here. A bare LF keeps the
             // last character of the line.
             int end = rxPos_;
@@ -90,6 +92,10 @@ bool Command::PollLine(bool log) {
         if (rxPos_ >= kRxBufferSize) {
             // Reset before the message: a message box's loop may run the timer, which polls again.
             rxPos_ = 0;
+            // One message per burst: a megabyte without a line feed is one fault, not a
+            // thousand.
+            if (overflowed_) return false;
+            overflowed_ = true;
             sink_.Show(kOverflowText, kCaptionOverflow, MsgIcon::Warning);
             return false;
         }
@@ -333,7 +339,13 @@ bool Command::SetValue(int commandId, int32_t value, int timeoutMs) {
 }
 
 bool Command::SetText(int commandId, const std::string& text, int timeoutMs) {
-    if (CommandTable::GetMnemonic(commandId).empty()) return false;
+    const std::string mnemonic = CommandTable::GetMnemonic(commandId);
+    if (mnemonic.empty()) return false;
+    // Whatever the caller checked: nothing that could end the line early or overrun it.
+    if (const std::string problem = SentText::LineProblem(mnemonic, text); !problem.empty()) {
+        lastFailure_ = "not sent: the text " + problem;
+        return false;
+    }
     if (!BeginRequest()) return false;
     if (!SendLine(FormatSetText(commandId, text, true))) return false;
     return WaitComplete(timeoutMs);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command/CommandText.h"
+#include "command/SentText.h"
 #include "command/OnlineStatusNotifier.h"
 #include "command/PassStop.h"
 #include "platform/MessageSink.h"
@@ -67,6 +68,7 @@ public:
 
     // Size of the line being assembled; a longer line is dropped with a message.
     static constexpr int kRxBufferSize = 1024;
+    static_assert(SentText::kMaxLine == kRxBufferSize - 1);
 
     // Programs without the 25 ms timer (the command-line tool) run the engine unattended: every
     // request first takes off and logs what the camera sent since the last one; the request
@@ -118,6 +120,8 @@ private:
     BusyIndicator* busy_ = nullptr;
     char rxBuffer_[kRxBufferSize] = {};
     int rxPos_ = 0;
+    // An overflow has been reported and no line feed has come since.
+    bool overflowed_ = false;
     std::deque<std::string> lines_;
     // Counts every line completed since construction; a wait compares it with its start value,
     // so a line collected by a nested call (a message box's loop) still ends the wait.

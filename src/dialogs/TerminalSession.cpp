@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <thread>
+
+#include "command/SentText.h"
+#include "settings/InputFile.h"
 
 namespace zz {
 
@@ -12,12 +15,12 @@ TerminalSession::TerminalSession(SerialChannel& channel, SettingsStore& settings
     : channel_(channel), settings_(settings), sink_(sink), pump_(pump), log_(log) {}
 
 bool TerminalSession::HoldsControlCharacters(const std::string& text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        // A tab is only a blank to the camera; CR, LF, NUL and the rest are not.
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) return true;
+    // A tab is only a blank to the camera; CR, LF, NUL, C1 controls and broken UTF-8 are not.
+    std::string blanks = text;
+    for (char& c : blanks) {
+        if (c == '\t') c = ' ';
     }
-    return false;
+    return !SentText::Problem(blanks).empty();
 }
 
 bool TerminalSession::Send() {
@@ -52,8 +55,15 @@ bool TerminalSession::ReadCommandFile() {
 
 bool TerminalSession::ReplayFile(const std::string& path) {
     if (replaying_) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read whole first, with a cap: /dev/zero or a runaway pipe must not fill the memory.
+    static constexpr InputFile::Kind kCommandFile{"a command file", 1024u * 1024u};
+    std::string bytes, reason;
+    const InputFile::Outcome read = InputFile::Read(path, kCommandFile, bytes, reason);
+    if (read == InputFile::Outcome::kTooLarge) {
+        log_.AppendTerminalLine(path + ": " + reason);
+        return false;
+    }
+    if (read != InputFile::Outcome::kOk) {
         std::fprintf(stderr, kReplayOpenFailed, path.c_str());
         // Also where the user is looking: a chosen file that does nothing would be a mystery.
         char notice[TerminalLog::kMaxNoticeChars + 1];
@@ -65,6 +75,7 @@ bool TerminalSession::ReplayFile(const std::string& path) {
     }
     replaying_ = true;
     stopRequested_ = false;
+    std::istringstream in(bytes);
     std::string line;
     int number = 0;
     // Whole lines, however long: a long line cut in pieces would send its tail as a command.

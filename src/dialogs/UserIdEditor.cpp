@@ -1,13 +1,10 @@
 #include "dialogs/UserIdEditor.h"
 
+#include "command/SentText.h"
+
 namespace zz {
 
-bool HoldsControlCharacter(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) return true;
-    }
-    return false;
-}
+bool HoldsControlCharacter(const std::string& text) { return !SentText::Problem(text).empty(); }
 
 std::string FillMessage(const char* pattern, const std::string& value) {
     std::string text = pattern;

@@ -41,7 +41,7 @@ private:
 };
 
 // Wire text may carry only printable characters: a CR or LF inside a value would end the
-// request early and make the rest a request of its own.
+// request early and make the rest a request of its own (SentText's rule).
 bool HoldsControlCharacter(const std::string& text);
 
 // "...%s..." with the one %s replaced by value (the message texts carry a single %s).

@@ -5,7 +5,6 @@
 #include <QScreen>
 #include <QStringList>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -143,19 +142,14 @@ int CZadiZavuApp::Run(int argc, char** argv) {
     }
     if (options.help || options.version) return PrintInfo(options);
 
-    // A simulated session must not touch the user's stored port: it gets its own settings.
-    std::unique_ptr<QTemporaryDir> scratch;
+    // A simulated session must not touch the user's stored port: it runs on settings of its
+    // own, held in memory (no file, so nothing is left behind however the run ends).
     std::filesystem::path settingsPath;
+    SettingsStore::Writes settingsWrites = SettingsStore::Writes::kImmediate;
     if (!options.settingsFile.isEmpty()) {
         settingsPath = options.settingsFile.toStdString();
     } else if (options.simulate) {
-        scratch = std::make_unique<QTemporaryDir>();
-        if (!scratch->isValid()) {
-            std::fprintf(stderr, "zadizavu: cannot create a temporary folder for the settings\n");
-            return 1;
-        }
-        settingsPath =
-            QDir(scratch->path()).filePath(QStringLiteral("zadizavu.conf")).toStdString();
+        settingsWrites = SettingsStore::Writes::kNever;
     } else {
         settingsPath = SettingsStore::DefaultPath();
     }
@@ -173,7 +167,7 @@ int CZadiZavuApp::Run(int argc, char** argv) {
     }
     int result = 0;
     {
-        Core core(settingsPath, sink, pump);
+        Core core(settingsPath, sink, pump, settingsWrites);
         if (simulated) {
             core.channel.SetDeviceOverride(simulated->DevicePath());
             core.channel.SetModeOnly(kModeCom);

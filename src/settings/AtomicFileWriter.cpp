@@ -46,6 +46,34 @@ std::string AtomicFileWriter::LinkRefusal(const fs::path& target) {
            " is a symbolic link that another user owns in a shared folder; it is not followed";
 }
 
+int AtomicFileWriter::OpenStream(const fs::path& path, bool append, std::string& problem) {
+    problem = LinkRefusal(path);
+    if (!problem.empty()) return -1;
+    const fs::path target = ResolveLink(path);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            problem = "it is a folder";
+            return -1;
+        }
+        if (S_ISREG(st.st_mode) &&
+            ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) {
+            problem = "the file is read-only";
+            return -1;
+        }
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
+    // A link that turns up between the check and the open is not followed either.
+    if (target == path) flags |= O_NOFOLLOW;
+    const int fd = ::open(target.c_str(), flags, 0666);
+    if (fd < 0) {
+        problem = errno == ELOOP ? path.string() + " is a symbolic link that appeared while it was "
+                                                   "opened; it is not followed"
+                                 : std::strerror(errno);
+    }
+    return fd;
+}
+
 bool AtomicFileWriter::CanWrite(const fs::path& target, std::string& reason) {
     const AtomicFileWriter probe(target);
     reason = probe.Problem();

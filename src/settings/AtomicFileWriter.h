@@ -44,6 +44,10 @@ public:
     // Why the target is a symbolic link that must not be followed, naming it; "" when it is
     // none or may be followed.
     static std::string LinkRefusal(const std::filesystem::path& target);
+    // Opens a file that is written as it goes (a transcript), by the same rules as a target:
+    // no planted link followed, a read-only file kept, a folder refused. append: added to
+    // the end, else the old text is dropped. -1 with problem in words when it cannot be opened.
+    static int OpenStream(const std::filesystem::path& path, bool append, std::string& problem);
     // Whether the target could be written now, without writing it; reason says why not.
     static bool CanWrite(const std::filesystem::path& target, std::string& reason);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "settings/AtomicFileWriter.h"
+#include "settings/InputFile.h"
 
 namespace zz {
 
@@ -160,7 +161,8 @@ bool IsMainSection(const std::string& section, bool seenHeader) {
     return !seenHeader || EqualsNoCase(section, SettingsStore::kKeyName);
 }
 
-bool FindValue(const std::string& content, const std::string& name, Stored& out) {
+// The data of the value's first line (the text after '=', trimmed), as the file has it.
+bool FindRaw(const std::string& content, const std::string& name, std::string& out) {
     bool seenHeader = false;
     std::string section;
     for (const std::string& line : SplitLines(content)) {
@@ -173,7 +175,7 @@ bool FindValue(const std::string& content, const std::string& name, Stored& out)
         std::string lineName, data;
         if (IsMainSection(section, seenHeader) && SplitValueLine(line, lineName, data) &&
             EqualsNoCase(lineName, name)) {
-            out = Classify(data);
+            out = data;
             return true;
         }
     }
@@ -245,23 +247,17 @@ std::string ReplaceValue(const std::string& content, const std::string& name,
 
 enum class Load { Ok, Missing, Failed };
 
-Load LoadFile(const fs::path& file, std::string& content) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? Load::Missing : Load::Failed;
+constexpr InputFile::Kind kSettingsFile{"a settings file", SettingsStore::kMaxFileBytes};
+
+Load LoadFile(const fs::path& file, std::string& content, std::string& reason) {
     content.clear();
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            return Load::Failed;
-        }
-        if (n == 0) break;
-        content.append(buffer, static_cast<size_t>(n));
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        return Load::Missing;
     }
-    ::close(fd);
-    return Load::Ok;
+    return InputFile::Read(file.string(), kSettingsFile, content, reason) == InputFile::Outcome::kOk
+               ? Load::Ok
+               : Load::Failed;
 }
 
 // The missing-key rule: make the folder and an empty file now; the access in progress fails.
@@ -270,16 +266,6 @@ void CreateEmpty(const fs::path& file) {
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
-}
-
-bool Lookup(const fs::path& file, const std::string& name, Stored& out) {
-    std::string content;
-    switch (LoadFile(file, content)) {
-        case Load::Missing: CreateEmpty(file); return false;
-        case Load::Failed: return false;
-        case Load::Ok: break;
-    }
-    return FindValue(content, name, out);
 }
 
 // Holds an exclusive lock on the settings folder so that two processes' read-modify-write
@@ -304,7 +290,11 @@ private:
     int fd_ = -1;
 };
 
-bool Store(const fs::path& configured, const std::string& name, const std::string& data) {
+using Changes = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the changed values into the file as it is now, so that another process's values
+// written since this run read the file are kept.
+bool Persist(const fs::path& configured, const Changes& changes) {
     // Not even created through a link another user planted in a shared folder.
     if (!AtomicFileWriter::LinkRefusal(configured).empty()) return false;
     // A symlinked settings file (dotfile managers) keeps its link: write the target.
@@ -320,14 +310,24 @@ bool Store(const fs::path& configured, const std::string& name, const std::strin
         return false;
     }
     FolderLock lock(folder);
-    std::string content;
-    switch (LoadFile(file, content)) {
+    std::string content, reason;
+    switch (LoadFile(file, content, reason)) {
         case Load::Missing: CreateEmpty(file); return false;
         case Load::Failed: return false;  // never replace a file we could not read
         case Load::Ok: break;
     }
+    std::string next = content;
+    for (const auto& [name, data] : changes) next = ReplaceValue(next, name, data);
+    if (next == content) return true;
     // 0600: the file may hold the factory access code.
-    return AtomicFileWriter::WriteFile(file, ReplaceValue(content, name, data), 0600);
+    return AtomicFileWriter::WriteFile(file, next, 0600);
+}
+
+bool Lookup(const SettingsStore& store, const std::string& name, Stored& out) {
+    std::string data;
+    if (!store.Raw(name, data)) return false;
+    out = Classify(data);
+    return true;
 }
 
 std::string CurrentFolder() {
@@ -417,19 +417,71 @@ const char* SettingsStore::ValueName(int index) {
     return ValidIndex(index) ? kValueNames[index] : "";
 }
 
-SettingsStore::SettingsStore(fs::path file)
-    : file_(file.empty() ? DefaultPath() : std::move(file)) {
+SettingsStore::SettingsStore(fs::path file, Writes writes)
+    : file_(file.empty() && writes != Writes::kNever ? DefaultPath() : std::move(file)),
+      writes_(writes) {
+    if (file_.empty()) {
+        loaded_ = true;  // a run on the defaults
+    } else {
+        switch (LoadFile(file_, content_, loadProblem_)) {
+            case Load::Ok: loaded_ = true; break;
+            case Load::Missing:
+                // The missing key is created by the first access, which fails (reads its
+                // default); the following ones find it.
+                if (writes_ != Writes::kNever) CreateEmpty(file_);
+                loaded_ = true;
+                break;
+            case Load::Failed: break;
+        }
+    }
     previousShutdownStatus_ = ReadNumberOr(kSetShutdownStatus, 0);
     WriteNumber(kSetShutdownStatus, 0);
 }
 
-SettingsStore::~SettingsStore() { WriteNumber(kSetShutdownStatus, 1); }
+SettingsStore::~SettingsStore() {
+    WriteNumber(kSetShutdownStatus, 1);
+    Flush();
+}
+
+bool SettingsStore::Flush() {
+    if (writes_ != Writes::kAtEnd || pending_.empty()) return true;
+    const bool written = Persist(file_, pending_);
+    pending_.clear();
+    return written;
+}
+
+bool SettingsStore::Raw(const std::string& name, std::string& data) const {
+    return loaded_ && FindRaw(content_, name, data);
+}
+
+bool SettingsStore::Put(const std::string& name, const std::string& data) {
+    if (!loaded_) return false;  // never replace a file we could not read
+    if (std::string old; Raw(name, old) && old == data) return true;
+    switch (writes_) {
+        case Writes::kImmediate:
+            if (!Persist(file_, {{name, data}})) return false;
+            break;
+        case Writes::kAtEnd: {
+            bool known = false;
+            for (auto& [pendingName, pendingData] : pending_) {
+                if (!EqualsNoCase(pendingName, name)) continue;
+                pendingData = data;
+                known = true;
+            }
+            if (!known) pending_.emplace_back(name, data);
+            break;
+        }
+        case Writes::kNever: break;
+    }
+    content_ = ReplaceValue(content_, name, data);
+    return true;
+}
 
 bool SettingsStore::ReadNumber(int index, int32_t defaultValue, int32_t& value) const {
     value = defaultValue;
     if (!ValidIndex(index)) return false;
     Stored stored;
-    if (!Lookup(file_, kValueNames[index], stored)) return false;
+    if (!Lookup(*this, kValueNames[index], stored)) return false;
     if (stored.kind == Stored::Dword) {
         value = static_cast<int32_t>(stored.number);
         return true;
@@ -450,13 +502,13 @@ bool SettingsStore::WriteNumber(int index, int32_t value) {
     if (!ValidIndex(index)) return false;
     char data[32];
     std::snprintf(data, sizeof data, "dword:%08x", static_cast<uint32_t>(value));
-    return Store(file_, kValueNames[index], data);
+    return Put(kValueNames[index], data);
 }
 
 std::string SettingsStore::ReadFolder(int index) const {
     if (!ValidIndex(index)) return CurrentFolder();
     Stored stored;
-    if (!Lookup(file_, kValueNames[index], stored) || stored.kind == Stored::Dword)
+    if (!Lookup(*this, kValueNames[index], stored) || stored.kind == Stored::Dword)
         return CurrentFolder();
     const std::string& text = stored.text;
     if (text.empty() || text.size() >= kMaxTextBytes || text.size() >= kMaxFolderChars)
@@ -470,7 +522,7 @@ bool SettingsStore::WriteText(int index, const std::string& text) {
     if (!ValidIndex(index)) return false;
     // A registry string ends at its first zero.
     std::string stored = text.substr(0, text.find('\0'));
-    return Store(file_, kValueNames[index], Quoted(Escape(stored)));
+    return Put(kValueNames[index], Quoted(Escape(stored)));
 }
 
 std::string SettingsStore::FolderOf(const std::string& path) {
@@ -483,7 +535,7 @@ std::string SettingsStore::FolderOf(const std::string& path) {
 std::string SettingsStore::ReadExtra(const std::string& name,
                                      const std::string& defaultValue) const {
     Stored stored;
-    if (name.empty() || !Lookup(file_, name, stored)) return defaultValue;
+    if (name.empty() || !Lookup(*this, name, stored)) return defaultValue;
     if (stored.kind == Stored::Dword) return std::to_string(stored.number);
     return stored.text;
 }
@@ -491,7 +543,7 @@ std::string SettingsStore::ReadExtra(const std::string& name,
 bool SettingsStore::WriteExtra(const std::string& name, const std::string& value) {
     if (name.empty()) return false;
     std::string stored = value.substr(0, value.find('\0'));
-    return Store(file_, name, Quoted(Escape(stored)));
+    return Put(name, Quoted(Escape(stored)));
 }
 
 std::string SettingsStore::ComDevice(const std::string& portName) const {

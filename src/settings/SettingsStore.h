@@ -1,9 +1,13 @@
 #pragma once
 // The tool's remembered settings: ten indexed values (numbers or folder texts) plus the named
-// extras of the Linux port, kept in one text file that is replaced atomically on every write.
+// extras of the Linux port, kept in one text file that is replaced atomically when written.
+// The file is read once, when the store is created (at most kMaxFileBytes); a write that does
+// not change a value writes nothing.
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zz {
 
@@ -22,19 +26,35 @@ enum SettingIndex : int {
 
 class SettingsStore {
 public:
+    // When changed values reach the file.
+    enum class Writes {
+        kImmediate,  // at once, one write per change (the desktop tool: a crash keeps them)
+        kAtEnd,      // once, when the store is destroyed, and only when a value changed
+        kNever,      // never: the run works on what it read (an empty path: on the defaults)
+    };
+    // A settings file holds some dozen short lines; far more is no settings file.
+    static constexpr size_t kMaxFileBytes = 1024u * 1024u;
+
     // Per-user default: $ZADIZAVU_SETTINGS if set, else
     // ${XDG_CONFIG_HOME:-~/.config}/Velmora/QR-880X-SLK Rarari Radeviz Oded.conf
     static std::filesystem::path DefaultPath();
     static const char* ValueName(int index);  // "Previous Application Shutdown Status", ...
 
     // Reads index 0 into previousShutdownStatus and writes 0 (shutdown tracking starts here).
-    explicit SettingsStore(std::filesystem::path file = DefaultPath());
+    explicit SettingsStore(std::filesystem::path file = DefaultPath(),
+                           Writes writes = Writes::kImmediate);
     // Writes index 0 = 1 (a normal end). Destroy this after everything that stores settings.
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     const std::filesystem::path& Path() const { return file_; }
+    // Why the file could not be read when the store was created ("" when it could, or when
+    // there was none): every read then gives its default and nothing is ever written.
+    const std::string& LoadProblem() const { return loadProblem_; }
+    // kAtEnd: writes the changed values now (the destructor does it otherwise). True when
+    // nothing needed writing or the write succeeded.
+    bool Flush();
 
     bool ReadNumber(int index, int32_t defaultValue, int32_t& value) const;
     int32_t ReadNumberOr(int index, int32_t defaultValue) const;
@@ -58,6 +78,8 @@ public:
     std::string CameraLink11Library() const;    // "libclallserial.so"
     std::string ReadExtra(const std::string& name, const std::string& defaultValue) const;
     bool WriteExtra(const std::string& name, const std::string& value);
+    // The stored data of name, exactly as the file has it after '='; false when absent.
+    bool Raw(const std::string& name, std::string& data) const;
 
     // Names and built-in defaults of the extras (the only place they are written down).
     static constexpr const char* kKeyName = "QR-880X-SLK Rarari Radeviz Oded";
@@ -81,7 +103,16 @@ public:
     static constexpr int kValueCount = 10;
 
 private:
+    // Stores data as the value name (see Writes); false when it could not be stored.
+    bool Put(const std::string& name, const std::string& data);
+
     std::filesystem::path file_;
+    Writes writes_;
+    bool loaded_ = false;      // content_ holds the file (or the defaults of a new one)
+    std::string content_;      // the file as read, with this run's changes
+    std::string loadProblem_;  // see LoadProblem
+    // kAtEnd: the changed values by name, in order of their first change.
+    std::vector<std::pair<std::string, std::string>> pending_;
     int32_t previousShutdownStatus_ = 0;
 };
 

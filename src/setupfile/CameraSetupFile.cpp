@@ -41,14 +41,6 @@ std::string Assignment(const std::string& mnemonic, int value) {
     return mnemonic + "=" + std::to_string(value);
 }
 
-// A text that would put more than one request, or a raw control byte, on the wire.
-bool HasControlCharacter(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 CameraSetupFile::CameraSetupFile(const PassContext& pass) : PassParts(pass) {}

@@ -7,10 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <sstream>
 
 #include "command/CommandTable.h"
+#include "settings/AtomicFileWriter.h"
+#include "settings/InputFile.h"
 #include "sim/CameraSettings.h"
 
 namespace zz::sim {
@@ -1051,31 +1052,24 @@ bool Camera::SaveState(const std::string& path, std::string& error) const {
         std::lock_guard lock(mutex_);
         text = state_->StateText();
     }
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path;
-        std::remove(temp.c_str());
+    // By the rules of every file the tools write: whole or not at all, no planted link followed.
+    AtomicFileWriter file(path);
+    if (!file.IsOpen() || !file.Write(text) || !file.Commit()) {
+        error = "cannot write " + path + (file.Problem().empty() ? "" : ": " + file.Problem());
         return false;
     }
     return true;
 }
 
 bool Camera::LoadState(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // Four user sets and three IDs: a state file is a few kilobytes.
+    static constexpr InputFile::Kind kStateFile{"a simulator state file", 1024u * 1024u};
+    std::string text, reason;
+    if (InputFile::Read(path, kStateFile, text, reason) != InputFile::Outcome::kOk) {
+        error = "cannot read " + path + ": " + reason;
         return false;
     }
+    std::istringstream in(text);
     std::lock_guard lock(mutex_);
     if (!state_->ApplyStateText(in, error)) {
         error = path + ": " + error;

@@ -70,7 +70,7 @@ CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, cons
     std::vector<char*> argvp = Pointers(argv), envpp = Pointers(envp);
 
     int master = -1, slave = -1;
-    if (io.errOnTerminal) {
+    if (io.errOnTerminal || io.outOnTerminal) {
         if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
             CliResult failed;
             failed.err = std::string("openpty failed: ") + std::strerror(errno);
@@ -82,11 +82,18 @@ CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, cons
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, io.stdinPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    if (io.outOnTerminal) {
+        posix_spawn_file_actions_adddup2(&actions, slave, 1);
+    } else if (io.stdoutPath == CliIo::kClosed) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        const std::string out = io.stdoutPath.empty() ? outPath.string() : io.stdoutPath;
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+    }
+    if (master >= 0) posix_spawn_file_actions_addclose(&actions, master);
     if (io.errOnTerminal) {
         posix_spawn_file_actions_adddup2(&actions, slave, 2);
-        posix_spawn_file_actions_addclose(&actions, master);
     } else {
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
@@ -126,7 +133,7 @@ CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, cons
     drain();
     if (master >= 0) ::close(master);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(outPath);
+    result.out = io.outOnTerminal ? terminal : ReadAll(outPath);
     result.err = io.errOnTerminal ? terminal : ReadAll(errPath);
     return result;
 }

@@ -28,9 +28,14 @@ CliResult RunCli(const std::vector<std::string>& args, const EnvList& env = {},
 
 // The same with more control over the child's standard streams: stdinPath feeds standard input;
 // errOnTerminal puts standard error on a pseudo-terminal (whose output lands in result.err).
+// stdoutPath: where standard output goes instead of result.out ("" captures it, kClosed starts
+// the program with it closed); outOnTerminal puts it on a pseudo-terminal (into result.out).
 struct CliIo {
+    static constexpr const char* kClosed = "(closed)";
     std::string stdinPath = "/dev/null";
     bool errOnTerminal = false;
+    std::string stdoutPath;
+    bool outOnTerminal = false;
 };
 CliResult RunCliWith(const std::vector<std::string>& args, const CliIo& io, const EnvList& env = {},
                      int timeoutMs = 30000);

@@ -72,6 +72,21 @@ TEST_F(RawCameraTest, OverflowDropsThePartialLineOnceAndTheNextLineStartsFresh) 
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
 }
 
+TEST_F(RawCameraTest, ALongBurstWithoutALineFeedIsOneOverflow) {
+    // Two bursts of 256 KB, each ended by a line: one message each, not one per kilobyte.
+    std::thread camera([this] {
+        for (int burst = 0; burst < 2; ++burst) {
+            const std::string noise(64 * 1024, 'N');
+            for (int i = 0; i < 4; ++i) CameraSends(noise);
+            CameraSends("GA=" + std::to_string(burst) + "\r\n");
+        }
+    });
+    const std::vector<std::string> lines = Collect(2, 60000);
+    camera.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"GA=0", "GA=1"}));
+    EXPECT_EQ(sink.messages.size(), 2u);
+}
+
 TEST_F(RawCameraTest, LineEndsAreCutAndEmptyLinesKept) {
     CameraSends("GA=12\r\n\r\nPE=1\nLUTC=0\r\r\n");
     // A bare LF keeps the line's last character; only the CR before the LF is cut.

@@ -90,9 +90,12 @@ TEST_F(ImageFormatTest, EachRegionFieldReRangesItsPartnerOnTheSmallSensor) {
         EXPECT_EQ(Control(c.partnerSpin).rangeMax, c.high) << c.field;
     }
     // Offset X 512 with width 1056 would end at 1568 > 1456: its spinner, ranged by the
-    // width, keeps it out and the field shows the offset it had.
+    // width, keeps it out and the field shows the offset it had; the action says why.
     ClearSent();
-    Type(kOffsetX, "512");
+    std::string error;
+    EXPECT_FALSE(actions->Type(kOffsetX, "512", error));
+    EXPECT_EQ(error.rfind("512 is not taken by control 2513", 0), 0u) << error;
+    EXPECT_NE(error.find(": outside its range 0..400"), std::string::npos) << error;
     for (const std::string& line : Sent()) EXPECT_EQ(line.rfind("OFC=", 0), std::string::npos);
     EXPECT_EQ(Control(kOffsetX).text, "400");
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/CheckedOutput.h"
 #include "sim/Camera.h"
 #include "sim/Fault.h"
 #include "sim/PtyServer.h"
@@ -206,6 +207,7 @@ void SaveState(const Camera& camera, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zz::CheckedOutput::ReserveStandardStreams();
     Options options;
     if (const int parsed = ParseArguments(argc, argv, options); parsed != 0)
         return parsed == 1 ? 0 : 2;
@@ -243,18 +245,22 @@ int main(int argc, char** argv) {
             [&camera, path = options.state] { SaveState(*camera, path); });
     }
 
-    std::FILE* transcript = nullptr;
+    // Opened by the rules of every file the tools write, and checked at the end.
+    std::unique_ptr<zz::CheckedOutput> transcript;
     if (!options.transcript.empty()) {
-        transcript = std::fopen(options.transcript.c_str(), "a");
-        if (transcript == nullptr) {
+        std::string problem;
+        transcript = zz::CheckedOutput::Open(options.transcript, true, problem);
+        if (!transcript) {
             std::fprintf(stderr, "zadizavu-sim: cannot open %s: %s\n", options.transcript.c_str(),
-                         std::strerror(errno));
+                         problem.c_str());
             return 1;
         }
-        camera->SetTranscriptSink([transcript](const zz::sim::TranscriptLine& line) {
-            std::fprintf(transcript, "[%8lld ms] %s: %s\n", static_cast<long long>(line.ms),
-                         line.received ? "Rx" : "Tx", Printable(line.text).c_str());
-            std::fflush(transcript);
+        camera->SetTranscriptSink([out = transcript.get()](const zz::sim::TranscriptLine& line) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "[%8lld ms] ", static_cast<long long>(line.ms));
+            *out << stamp << (line.received ? "Rx" : "Tx") << ": " << Printable(line.text)
+                 << '\n';
+            out->flush();
         });
     }
 
@@ -325,7 +331,14 @@ int main(int argc, char** argv) {
     }
     if (!options.state.empty() && status == 0) SaveState(*camera, options.state);
     camera->SetTranscriptSink(nullptr);
-    if (transcript != nullptr) std::fclose(transcript);
+    if (transcript) {
+        std::string reason;
+        if (!transcript->Finish(reason)) {
+            std::fprintf(stderr, "zadizavu-sim: cannot write the transcript %s: %s\n",
+                         options.transcript.c_str(), reason.c_str());
+            status = 1;
+        }
+    }
     std::fprintf(stderr, "zadizavu-sim: stopped\n");
     return status;
 }
