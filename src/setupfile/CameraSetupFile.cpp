@@ -19,6 +19,7 @@
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 #include "command/PassScope.h"
+#include "command/SentText.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/SetupFileText.h"
 
@@ -256,7 +257,9 @@ void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     Command& command = core_.command;
 
     if (mnemonic == "MD00" || mnemonic == "DV") {
-        if (HasControlCharacter(t)) {
+        // Control characters could end the request early or start another: never sent. A text
+        // too long for a line is refused by the engine and listed as a failed write.
+        if (!SentText::Problem(t).empty()) {
             NoteRefusedLine(line, lineNumber, kControlCharacter);
             return;
         }
