@@ -237,7 +237,8 @@ int FleetRunner::Run() {
                            {"seconds", r.seconds},
                            {"data", r.data.is_null() ? nlohmann::json::object() : r.data}});
         }
-        out_ << all.dump(2) << '\n';
+        // Invalid UTF-8 from a camera becomes U+FFFD instead of throwing.
+        out_ << all.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out_.flush();
     }
     return worst;

@@ -191,7 +191,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
         CliContext context(options, out, std::cerr, errTerminal);
         const int rc = verb->run(context, options.args);
         if (options.json && rc != kExitUsage) {
-            out << (context.HasDoc() ? context.Doc() : nlohmann::json::object()).dump(2) << '\n';
+            // Camera text is kept as sent; bytes that are not UTF-8 become U+FFFD rather than
+            // an exception that would lose the whole document.
+            const nlohmann::json& doc = context.HasDoc() ? context.Doc() : nlohmann::json::object();
+            out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         }
         return context.Finish(rc);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/CliProcess.h"
 #include "engine/EngineWorld.h"
@@ -94,6 +95,15 @@ TEST_F(CliReplyText, InfoSaysWhatCameBackForAFieldWithoutAValidAnswer) {
     EXPECT_EQ(ud.status, 1);
     EXPECT_TRUE(Contains(ud.err, "ERRBusy for UD?")) << ud.err;
     EXPECT_FALSE(Contains(ud.err, "no answer")) << ud.err;
+}
+
+TEST_F(CliReplyText, JsonStaysValidWhenTheCameraSendsBrokenUtf8) {
+    Cam().SetFault(Reply("UD", "UD=caf\xc3 line\xff"));
+    const CliResult r = Run({"--json", "info"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    nlohmann::json doc;
+    ASSERT_NO_THROW(doc = nlohmann::json::parse(r.out)) << r.out;
+    EXPECT_EQ(doc["modelName"], "QR-880X-SLK");
 }
 
 TEST_F(CliReplyText, ANumberWithoutADigitIsAFailedReadAndSaveWritesNothing) {
