@@ -59,6 +59,33 @@ void Drain(int fd) {
 
 std::string ErrorText(int err) { return gensio_err_to_str(err); }
 
+int RefuseEvents(gensio*, void*, int, int, unsigned char*, gensiods*, const char* const*) {
+    return GE_NOTSUP;
+}
+
+// gensio keeps the os funcs of the first gensio it ever allocates, and a lock made from them,
+// for the rest of the process; a channel's own funcs are freed when it closes, which left the
+// next channel locking through freed memory. So the first gensio comes from funcs (and a
+// selector) that are never freed. Called under gGensioSetup.
+void MakeLastingGensioBase() {
+    static const bool made = [] {
+        selector_s* sel = nullptr;
+        gensio_os_funcs* o = nullptr;
+        if (sel_alloc_selector_nothread(&sel) != 0) return false;
+        if (gensio_unix_funcs_alloc(sel, 0, &o) != 0) return false;
+        gensio* io = nullptr;
+        if (str_to_gensio("tcp,localhost,1", o, &RefuseEvents, nullptr, &io) == 0) {
+            gensio_free(io);  // never opened: only its allocation mattered
+            for (int i = 0; i < 20; ++i) {
+                gensio_time t{0, 0};
+                gensio_os_funcs_service(o, &t);
+            }
+        }
+        return true;
+    }();
+    (void)made;
+}
+
 }  // namespace
 
 class NetworkPortChannel::Link {
@@ -77,6 +104,7 @@ public:
             return false;
         }
         std::lock_guard<std::mutex> setup(gGensioSetup);
+        MakeLastingGensioBase();
         int rv = sel_alloc_selector_nothread(&sel_);
         if (rv == 0) rv = gensio_unix_funcs_alloc(sel_, 0, &o_);
         if (rv == 0) {

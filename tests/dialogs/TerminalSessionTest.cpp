@@ -200,14 +200,15 @@ TEST_F(TerminalSessionTest, ReplaySendsEachLineApartWithItsReplyInBetween) {
     EXPECT_EQ(shown, expectedSent);
     EXPECT_EQ(session->CommandText(), "PE?");
 
-    // At least the pause between lines, by the camera's own clock (a little slack for the
-    // pseudo-terminal's delivery).
+    // The pause between lines, by the camera's own clock. The pause runs between two sends, so a
+    // first line delivered late on a busy machine shortens the gap the camera sees: half the
+    // pause is slack enough for that and still fails when there is no pause at all.
     std::vector<int64_t> times;
     for (const sim::TranscriptLine& t : camera->Camera().Transcript())
         if (t.received) times.push_back(t.ms);
     ASSERT_EQ(times.size(), 3u);
-    EXPECT_GE(times[1] - times[0], TerminalSession::kReplayPauseMs - 10);
-    EXPECT_GE(times[2] - times[1], TerminalSession::kReplayPauseMs - 10);
+    EXPECT_GE(times[1] - times[0], TerminalSession::kReplayPauseMs / 2);
+    EXPECT_GE(times[2] - times[1], TerminalSession::kReplayPauseMs / 2);
 
     // Each reply is listed before the next line goes.
     const std::vector<std::string> texts = Texts();
