@@ -2,6 +2,7 @@
 #include <string>
 
 #include "command/Command.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -9,7 +10,7 @@ enum CameraModel : int { kModel880 = 0, kModel240 = 1, kModel460 = 2, kModelUnsu
 
 class CameraIdentity {
 public:
-    static constexpr int kIdentifyTimeoutMs = 1000;
+    static constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
 
     CameraIdentity(Command& command, MessageSink& sink) : command_(command), sink_(sink) {}
     // MD? with the model query's time-out of 1000 ms.

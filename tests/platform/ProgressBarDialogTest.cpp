@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "command/WindowLockList.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "platform/CProgressBarDialog.h"
 
 namespace zz {
 namespace {

@@ -1,4 +1,4 @@
-#include "dialogs/CProgressBarDialog.h"
+#include "platform/CProgressBarDialog.h"
 
 #include <algorithm>
 #include <chrono>
