@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "command/CameraIdentity.h"
-#include "engine/EngineWorld.h"
 #include "sim/Fault.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {
@@ -15,6 +15,10 @@ struct NameCase {
     int width;
     int height;
 };
+
+std::ostream& operator<<(std::ostream& out, const NameCase& c) {
+    return out << '"' << c.answered << '"';
+}
 
 class IdentifyNameTest : public ::testing::TestWithParam<NameCase> {};
 

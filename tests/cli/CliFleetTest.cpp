@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/CliProcess.h"
-#include "engine/EngineWorld.h"
+#include "cli/CliProcess.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

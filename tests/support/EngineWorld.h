@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct BusyRecorder : BusyIndicator {
 
 enum class Link { kPty, kCl11, kCl2001 };
 const char* LinkName(Link link);
+inline std::ostream& operator<<(std::ostream& out, Link link) { return out << LinkName(link); }
 
 class EngineWorld {
 public:

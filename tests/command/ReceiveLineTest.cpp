@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "command/CommandTable.h"
-#include "engine/EngineWorld.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

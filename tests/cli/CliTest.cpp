@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/CliProcess.h"
-#include "engine/EngineWorld.h"
+#include "cli/CliProcess.h"
 #include "settings/SettingsStore.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

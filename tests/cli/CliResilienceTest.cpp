@@ -10,9 +10,9 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/CliProcess.h"
-#include "engine/EngineWorld.h"
+#include "cli/CliProcess.h"
 #include "settings/SettingsStore.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

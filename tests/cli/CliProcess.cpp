@@ -1,4 +1,4 @@
-#include "engine/CliProcess.h"
+#include "cli/CliProcess.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/EngineWorld.h"
+#include "support/EngineWorld.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/CliProcess.h"
-#include "engine/EngineWorld.h"
+#include "cli/CliProcess.h"
 #include "sim/SimulatedPort.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

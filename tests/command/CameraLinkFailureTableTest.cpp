@@ -13,9 +13,9 @@
 #include <tuple>
 
 #include "command/CommandTable.h"
-#include "engine/EngineWorld.h"
 #include "sim/cl/SimClConfig.h"
 #include "sim/cl/SimClLibrary.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {
@@ -110,6 +110,9 @@ struct Row {
     const char* written;  // the bytes that reached the library, as traced; "" for none
     int minMs, maxMs;     // how long the request takes
 };
+
+// The test log names a row, not its bytes.
+std::ostream& operator<<(std::ostream& out, const Row& row) { return out << row.name; }
 
 constexpr int kGA = CommandTable::kGA;
 

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 
-#include "engine/EngineWorld.h"
 #include "sim/cl/SimClConfig.h"
 #include "sim/cl/SimClLibrary.h"
+#include "support/EngineWorld.h"
 #include "transport/ClSerialApi.h"
 #include "transport/SharedLibrary.h"
 

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "command/CommandTable.h"
-#include "engine/EngineWorld.h"
 #include "sim/Fault.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {

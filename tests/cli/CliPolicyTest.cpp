@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/CliProcess.h"
-#include "engine/EngineWorld.h"
+#include "cli/CliProcess.h"
+#include "support/EngineWorld.h"
 #include "support/FifoFeeder.h"
 
 extern char** environ;

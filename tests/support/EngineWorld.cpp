@@ -1,4 +1,4 @@
-#include "engine/EngineWorld.h"
+#include "support/EngineWorld.h"
 
 #include <unistd.h>
 

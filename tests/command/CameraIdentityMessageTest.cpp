@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "command/CameraIdentity.h"
-#include "engine/EngineWorld.h"
 #include "sim/Fault.h"
+#include "support/EngineWorld.h"
 
 namespace zz::test {
 namespace {
