@@ -11,9 +11,9 @@
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
+#include "layouts/ControlClassName.h"
+#include "layouts/Inventory.h"
 #include "pages/PageSession.h"
-#include "resources/ControlClassName.h"
-#include "resources/Inventory.h"
 #include "transport/Timeouts.h"
 
 namespace zz::cli {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 class QGridLayout;
 class QHBoxLayout;

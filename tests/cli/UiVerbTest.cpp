@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "UiFixture.h"
+#include "cli/UiFixture.h"
 
 namespace zz::test {
 namespace {

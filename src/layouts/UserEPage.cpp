@@ -1,5 +1,5 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
@@ -15,7 +15,7 @@ struct BlemishColourIds {
 }  // namespace
 
 // "User E": colour processing and blemish correction.
-PageSpec Page125() {
+PageSpec UserEPage() {
     PageBuilder p(125, "User E");
     const std::vector<std::string> offOn = {"Off", "On"};
     const std::vector<std::string> falseTrue = {"False", "True"};

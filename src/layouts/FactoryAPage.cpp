@@ -1,12 +1,12 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
 // "Factory A": camera-wide housekeeping, shown only in factory control mode. The hidden and
 // disabled groups are factory work the tool never offers; they stay in the template so that the
 // bindings that name them have a control.
-PageSpec Page107() {
+PageSpec FactoryAPage() {
     PageBuilder p(107, "Factory A", /*factoryOnly=*/true);
 
     // The logic fills the list from the rates the camera supports; it starts with the five that

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "binding/ControlTable.h"
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // A control's class as the command-line tool prints it.
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "UiFixture.h"
+#include "cli/UiFixture.h"
 #include "sim/Fault.h"
 #include "sim/SimulatedPort.h"
 

@@ -1,11 +1,11 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
 // "User A": how a frame is triggered, exposed, amplified and balanced, then the image format and
 // the Camera Link output. Coded lists get their camera codes from the logic at set-up.
-PageSpec Page112() {
+PageSpec UserAPage() {
     PageBuilder p(112, "User A");
     const std::vector<std::string> offOn = {"Off", "On"};
     const std::vector<std::string> falseTrue = {"False", "True"};

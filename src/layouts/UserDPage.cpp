@@ -1,10 +1,10 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
 // "User D": sequencer control, multi-ROI and the sequencer entry editor.
-PageSpec Page115() {
+PageSpec UserDPage() {
     PageBuilder p(115, "User D");
     const std::vector<std::string> offOn = {"Off", "On"};
 

@@ -1,5 +1,5 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
@@ -44,7 +44,7 @@ struct PulseGeneratorIds {
 }  // namespace
 
 // "User C": pulse generators, output lines, NAND gates, user outputs, counters, temperature.
-PageSpec Page114() {
+PageSpec UserCPage() {
     PageBuilder p(114, "User C");
     const std::vector<std::string> falseTrue = {"False", "True"};
 

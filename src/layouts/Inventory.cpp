@@ -1,14 +1,14 @@
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
-#include "resources/Pages.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
 const std::vector<PageSpec>& PageInventory() {
     // Built once on first use and never changed: every caller reads the same data.
     static const std::vector<PageSpec> pages = {
-        PageMainWindow(), Page112(), Page113(), Page114(),
-        Page115(),        Page123(), Page125(), Page107(),
+        MainWindowPage(), UserAPage(),    UserBPage(), UserCPage(),
+        UserDPage(),      UntabbedPage(), UserEPage(), FactoryAPage(),
     };
     return pages;
 }

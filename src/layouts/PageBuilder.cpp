@@ -1,4 +1,4 @@
-#include "resources/PageBuilder.h"
+#include "layouts/PageBuilder.h"
 
 #include <utility>
 

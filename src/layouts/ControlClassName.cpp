@@ -1,4 +1,4 @@
-#include "resources/ControlClassName.h"
+#include "layouts/ControlClassName.h"
 
 namespace zz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 

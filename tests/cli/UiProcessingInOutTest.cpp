@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "UiFixture.h"
+#include "cli/UiFixture.h"
 
 namespace zz::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "resources/PageBuilder.h"
-#include "resources/Pages.h"
+#include "layouts/PageBuilder.h"
+#include "layouts/Pages.h"
 
 namespace zz {
 
@@ -17,7 +17,7 @@ void AreaGrid(PageBuilder& p, const int (&ids)[4][4]) {
 }  // namespace
 
 // "User B": image processing (ALC and AWB areas and control, shading, LUT, bypass).
-PageSpec Page113() {
+PageSpec UserBPage() {
     PageBuilder p(113, "User B");
     const std::vector<std::string> offOn = {"Off", "On"};
 
