@@ -36,8 +36,8 @@
 #include "gui/WheelFocusGuard.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
+#include "layouts/Inventory.h"
 #include "platform/ApplicationShellPort.h"
-#include "resources/Inventory.h"
 
 namespace zz {
 
