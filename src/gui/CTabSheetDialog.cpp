@@ -104,6 +104,9 @@ CTabSheetDialog::CTabSheetDialog(const PageSpec& spec, int index, ModelViewBinde
         // offers: its widgets exist for the bindings, but no empty titled frame is shown.
         const bool allHidden = std::all_of(controls.begin(), controls.end(),
                                            [](const ControlSpec* c) { return c->hidden; });
+        const auto& disabled = spec.disabledGroups;
+        if (std::find(disabled.begin(), disabled.end(), caption) != disabled.end())
+            box->setEnabled(false);
         if (allHidden) {
             box->hide();  // stays a child of the page, outside every column
         } else {
@@ -156,6 +159,10 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
 
     // Ids present on this box, so a spinner finds the edit it sits beside.
     std::map<int, QHBoxLayout*> editCells;
+    QHBoxLayout* lastEditRow = nullptr;  // the row a sameRow field joins
+    // Fields that share one row are digits (a.b.c): narrow, so the row reads as one number.
+    const bool digitRow = std::any_of(controls.begin(), controls.end(),
+                                      [](const ControlSpec* c) { return c->sameRow; });
 
     auto labelFor = [&](const ControlSpec& c, int row) {
         if (c.label.empty()) return;
@@ -177,6 +184,26 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
             auto* arrows = new SpinArrows(c.id, box);
             editCells[c.buddy]->addWidget(arrows);
             binder_.AddSpinner(arrows);
+            continue;
+        }
+        if (c.sameRow && c.cls == ControlClass::Edit && lastEditRow != nullptr) {
+            // Into the row of the field before it, ahead of that row's trailing stretch.
+            QWidget* cell = lastEditRow->parentWidget();
+            QLabel* separator = MakeLabel(c.label, cell);
+            auto* edit = new ZzLineEdit(c.id, cell);
+            edit->SetSpinnerId(c.buddy);
+            edit->setReadOnly(c.readOnly);
+            edit->setMinimumWidth(32);
+            edit->setMaximumWidth(48);
+            const int at = lastEditRow->count() > 0 &&
+                                   lastEditRow->itemAt(lastEditRow->count() - 1)->spacerItem()
+                               ? lastEditRow->count() - 1
+                               : lastEditRow->count();
+            lastEditRow->insertWidget(at, separator);
+            lastEditRow->insertWidget(at + 1, edit);
+            editCells[c.id] = lastEditRow;
+            binder_.AttachLabel(c.id, separator);
+            binder_.AddEdit(edit);
             continue;
         }
         if (inTable) {
@@ -250,6 +277,11 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
                 h->addWidget(edit);
                 if (!inTable) h->addStretch(1);
                 editCells[c.id] = h;
+                lastEditRow = h;
+                if (digitRow) {
+                    edit->setMinimumWidth(32);
+                    edit->setMaximumWidth(48);
+                }
                 grid->addWidget(cell, row, col, 1, span, Qt::AlignLeft);
                 if (!inTable) labelFor(c, row);
                 binder_.AddEdit(edit);
