@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlFacts.h"
 #include "binding/ControlIdList.h"
 #include "binding/HeadlessSession.h"
 #include "binding/SettingsReloader.h"
@@ -59,7 +60,7 @@ bool CameraSetupFile::WritesRow(int rowIndex, bool shipping) {
         const ControlState* exposureMode = model_.Find(kExposureModeList);
         if (exposureMode != nullptr && exposureMode->selection == 0) return false;
     }
-    if (core_.identity.Model() == kModel460 && SettingsReloader::IsModel2Excluded(row.ctrlId)) {
+    if (!ControlFacts::OnModel(row.ctrlId, core_.identity.Model())) {
         return false;
     }
     const bool individualGain = table.GetDataValue(kIndividualGainList) == 1;
