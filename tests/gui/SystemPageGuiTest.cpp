@@ -101,8 +101,9 @@ TEST_F(SystemPageGui, XmlVersionIsOneRowAndTheSupportedRateGroupIsDisabled) {
             title == QStringLiteral("HightSpeedCom Mode")) {
             EXPECT_FALSE(box->isEnabled()) << title.toStdString();
         }
-        if (title == QStringLiteral("DeviceSerialPort") || title == QStringLiteral("XML Version"))
+        if (title == QStringLiteral("DeviceSerialPort") || title == QStringLiteral("XML Version")) {
             EXPECT_TRUE(box->isEnabled()) << title.toStdString();
+        }
     }
     ASSERT_NE(world.window->ControlWidget(2898), nullptr);
     EXPECT_FALSE(world.window->ControlWidget(2898)->isEnabled());
