@@ -65,6 +65,9 @@ public:
     virtual void ApplyBaudRateLimit() {}
     // Rereads the video-processing group (bypass rule).
     virtual void RereadVideoProcessing() {}
+    // Locks that hold whatever the reload's later steps select or enable (the video process
+    // bypass over the white-balance rebuild and the binning lists): the reload's last step.
+    virtual void ApplyLocksAfterReload() {}
     // Item codes of lists that the reload's own table does not cover.
     virtual void SetUpListItemData() {}
     // A spinner range of a number field; called after the built-in range and overrides.

@@ -208,6 +208,7 @@ void SettingsReloader::ReloadAll() {
     ShowCodeIfListed(kWhiteBalanceList, table.GetDataValue(kWhiteBalanceList));
 
     SetUpListItemData();
+    hooks_.ApplyLocksAfterReload();
 }
 
 void SettingsReloader::ReconnectRefresh() {
@@ -247,24 +248,23 @@ void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minVal
             minValue = core_.table.GetDataValue(1406) == 2 ? 48 : 96;
             maxValue = width;
             break;
-        case 2785:
-            if (sequencerRules) {
-                const bool binned = dispatcher_.BinningFactor(2797) == 2;
-                minValue = binned ? 48 : 96;
-                maxValue = binned ? width / 2 : width;
-            } else {
-                minValue = core_.table.GetDataValue(2797) == 2 ? 48 : 96;
-                maxValue = width;
-            }
+        // The sequencer entry's width and height end at the binned sensor in both passes: the
+        // refresh of every range runs right after a binning change, and the whole sensor there
+        // would let a spin take the entry past what the camera can bin.
+        case 2785: {
+            const bool binned = sequencerRules ? dispatcher_.BinningFactor(2797) == 2
+                                               : core_.table.GetDataValue(2797) == 2;
+            minValue = binned ? 48 : 96;
+            maxValue = binned ? width / 2 : width;
             break;
-        case 2787:
-            if (sequencerRules) {
-                minValue = 2;
-                maxValue = dispatcher_.BinningFactor(2798) == 2 ? height / 2 : height;
-            } else {
-                maxValue = height;
-            }
+        }
+        case 2787: {
+            const bool binned = sequencerRules ? dispatcher_.BinningFactor(2798) == 2
+                                               : core_.table.GetDataValue(2798) == 2;
+            if (sequencerRules) minValue = 2;
+            maxValue = binned ? height / 2 : height;
             break;
+        }
         case 2802:
         case 2918:
         case 2804:

@@ -45,6 +45,8 @@ GroupBoxGrid::GroupBoxGrid(QWidget* box, QGridLayout* grid, ModelViewBinder& bin
         if (used.size() > 1) sideBySide_ = false;
     lastColumn_ = sideBySide_ ? 2 * columnCount - 1 : std::max(1, columnCount);
     columnRows_.assign(columns_.size(), 0);
+    digitRow_ = std::any_of(controls.begin(), controls.end(),
+                            [](const ControlSpec* c) { return c->sameRow; });
 }
 
 void GroupBoxGrid::Add(const ControlSpec& c) {
@@ -55,7 +57,30 @@ void GroupBoxGrid::Add(const ControlSpec& c) {
         binder_.AddSpinner(arrows);
         return;
     }
+    if (c.sameRow && c.cls == ControlClass::Edit && lastEditRow_ != nullptr) {
+        AddToLastEditRow(c);
+        return;
+    }
     AddWidget(c, Place(c));
+}
+
+void GroupBoxGrid::AddToLastEditRow(const ControlSpec& c) {
+    // Into the row of the field before it, ahead of that row's trailing stretch.
+    QWidget* field = lastEditRow_->parentWidget();
+    QLabel* separator = MakeLabel(c.label, field);
+    auto* edit = new ZzLineEdit(c.id, field);
+    edit->SetSpinnerId(c.buddy);
+    edit->setReadOnly(c.readOnly);
+    edit->setMinimumWidth(32);
+    edit->setMaximumWidth(48);
+    const int count = lastEditRow_->count();
+    const int at =
+        count > 0 && lastEditRow_->itemAt(count - 1)->spacerItem() ? count - 1 : count;
+    lastEditRow_->insertWidget(at, separator);
+    lastEditRow_->insertWidget(at + 1, edit);
+    editCells_[c.id] = lastEditRow_;
+    binder_.AttachLabel(c.id, separator);
+    binder_.AddEdit(edit);
 }
 
 GroupBoxGrid::Cell GroupBoxGrid::Place(const ControlSpec& c) {
@@ -145,6 +170,11 @@ void GroupBoxGrid::AddWidget(const ControlSpec& c, Cell cell) {
             h->addWidget(edit);
             if (!inTable) h->addStretch(1);
             editCells_[c.id] = h;
+            lastEditRow_ = h;
+            if (digitRow_) {
+                edit->setMinimumWidth(32);
+                edit->setMaximumWidth(48);
+            }
             grid_->addWidget(field, row, col, 1, span, Qt::AlignLeft);
             if (!inTable) AddRowLabel(c, row, 0);
             binder_.AddEdit(edit);

@@ -58,6 +58,11 @@ private:
     int nextRow_ = 0;
     // Edits present on this box, so a spinner finds the edit it sits beside.
     std::map<int, QHBoxLayout*> editCells_;
+    QHBoxLayout* lastEditRow_ = nullptr;  // the row a sameRow field joins
+    // Fields that share one row are digits (a.b.c): narrow, so the row reads as one number.
+    bool digitRow_ = false;
+
+    void AddToLastEditRow(const ControlSpec& c);
 };
 
 }  // namespace zz

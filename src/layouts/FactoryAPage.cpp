@@ -13,7 +13,7 @@ PageSpec FactoryAPage() {
     // every camera offers.
     p.Group("DeviceSerialPort");
     p.List(1422, "Baud Rate", {"Baud9600", "Baud19200", "Baud38400", "Baud57600", "Baud115200"});
-    p.Group("SupportedBaudRate");
+    p.DisabledGroup("SupportedBaudRate");
     p.ReadOnlyEdit(2898, "Max Rate");
 
     p.Group("");
@@ -21,11 +21,11 @@ PageSpec FactoryAPage() {
     p.Button(1012, "Terminal");
     p.Button(1014, "Camera Reset");
 
-    // Shown as a.b.c, one digit per field.
+    // Shown as a.b.c on one row, one digit per field.
     p.Group("XML Version");
     p.Edit(2602, "Version", 0);
-    p.Edit(2603, ".", 0);
-    p.Edit(2604, ".", 0);
+    p.Edit(2603, ".", 0).SameRow();
+    p.Edit(2604, ".", 0).SameRow();
     p.Button(2605, "Read");
     p.Button(2606, "Write").Disabled();
 
@@ -33,8 +33,8 @@ PageSpec FactoryAPage() {
     p.List(1855, "Model", {"QR-880X-SLK", "QR-240X-HSLK", "QR-460X-HSLK"}).Hidden();
     p.Button(1016, "Set").Hidden();
 
-    p.Group("HightSpeedCom Mode");
-    p.CheckBox(2876, "Hight Speed ON").Disabled();
+    p.DisabledGroup("HightSpeedCom Mode");
+    p.CheckBox(2876, "Hight Speed ON");
 
     p.Group("Boot Area Set");
     p.List(1470, "Area", {"Default Area", "Update Area"}).Hidden();

@@ -40,6 +40,9 @@ struct ControlSpec {
     bool disabled = false;
     bool readOnly = false;  // Edit shown but not typed into
     bool radioGroupStart = false;
+    // Sits on the row of the control before it, its label standing between the two (the digits
+    // of a version number a.b.c).
+    bool sameRow = false;
     // Where a group is laid out as a table (channel-area grids, colour matrix, multi-ROI columns,
     // line and NAND sources beside their inverters, sequencer exposure and gain columns): the
     // caption of this control's column; label then names the row. Empty elsewhere.
@@ -56,6 +59,8 @@ struct PageSpec {
     bool factoryOnly = false;
     bool hasTab = true;                 // page 123 is created but never gets a tab
     std::vector<ControlSpec> controls;  // in template (tab) order
+    // Group boxes shown disabled as a whole (their controls are disabled too).
+    std::vector<std::string> disabledGroups;
 };
 
 // Main window (103) first, then the pages in creation order: 112, 113, 114, 115, 123, 125, 107.

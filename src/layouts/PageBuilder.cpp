@@ -50,8 +50,20 @@ PageBuilder::PageBuilder(int dialogId, std::string caption, bool factoryOnly, bo
     page_.hasTab = hasTab;
 }
 
+PageBuilder::Handle& PageBuilder::Handle::SameRow() {
+    Control().sameRow = true;
+    return *this;
+}
+
+void PageBuilder::DisabledGroup(std::string caption) {
+    Group(std::move(caption));
+    groupDisabled_ = true;
+    page_.disabledGroups.push_back(group_);
+}
+
 PageBuilder::Handle PageBuilder::Add(ControlSpec spec) {
     spec.group = group_;
+    if (groupDisabled_) spec.disabled = true;
     page_.controls.push_back(std::move(spec));
     return Handle(*this, page_.controls.size() - 1);
 }

@@ -21,6 +21,7 @@ public:
         Handle& ReadOnly();
         Handle& LabelId(int labelId);
         Handle& Column(const std::string& column);
+        Handle& SameRow();
 
     private:
         ControlSpec& Control();
@@ -32,7 +33,12 @@ public:
     PageBuilder(int dialogId, std::string caption, bool factoryOnly = false, bool hasTab = true);
 
     // Controls added afterwards sit in this group box ("" for none).
-    void Group(std::string caption) { group_ = std::move(caption); }
+    void Group(std::string caption) {
+        group_ = std::move(caption);
+        groupDisabled_ = false;
+    }
+    // A group box the tool shows disabled, with every control added to it.
+    void DisabledGroup(std::string caption);
 
     // Edit field with the spinner spinnerId right after it; 0 for a field without a spinner.
     Handle Edit(int id, const std::string& label, int spinnerId);
@@ -50,6 +56,7 @@ private:
     Handle Add(ControlSpec spec);
     PageSpec page_;
     std::string group_;
+    bool groupDisabled_ = false;
 };
 
 }  // namespace zz

@@ -23,4 +23,6 @@ void EnableRuleOrder::Apply(PageLogic& logic) {
     // follow here, in this order, as they are built.
 }
 
+void EnableRuleOrder::ApplyLocks(PageLogic& logic) { logic.Processing().ApplyBypassLock(); }
+
 }  // namespace zz

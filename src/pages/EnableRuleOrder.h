@@ -9,6 +9,9 @@ class PageLogic;
 class EnableRuleOrder {
 public:
     static void Apply(PageLogic& logic);
+    // Locks applied once more after the reload's last step, so that the white-balance rebuild
+    // and the binning and sequencer lists set up after the enable rules cannot undo them.
+    static void ApplyLocks(PageLogic& logic);
 };
 
 }  // namespace zz

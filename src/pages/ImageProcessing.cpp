@@ -189,6 +189,10 @@ void ImageProcessing::ApplyBypassRule() {
     }
 }
 
+void ImageProcessing::ApplyBypassLock() {
+    if (ctx_.Selection(kBypass) == kBypassOn) LockForBypass();
+}
+
 void ImageProcessing::LockForBypass() {
     // Only shown: the camera ignores these while it bypasses the chain, so nothing is sent.
     if (BinningOnThisModel()) {
@@ -201,8 +205,10 @@ void ImageProcessing::LockForBypass() {
         ctx_.Select(id, 0);
         ctx_.Enable(id, false);
     }
-    ctx_.Enable({kShadingType, kRecalibrateShading, kGamma, kOpenLutTable, kSequencerWrite,
-                 kAlcSelectAll, kAwbSelectAll},
+    // With their labels, as the white-balance rule and the LUT-mode rule lock them.
+    WhiteBalanceList(ctx_).ApplyEnableRule();
+    ctx_.Enable({kShadingType, kRecalibrateShading, kGamma, kGammaLabel, kOpenLutTable,
+                 kSequencerWrite, kAlcSelectAll, kAwbSelectAll},
                 false);
     ctx_.Enable(kLutWriteButtons, false);
     for (int id = kAlcFirstArea; id < kAwbFirstArea + kAreaCount; ++id) ctx_.Enable(id, false);
@@ -217,12 +223,13 @@ void ImageProcessing::UnlockFromCamera() {
         }
     }
     if (ctx_.Request("AGC?\r\n", answer)) ctx_.Select(kGainAuto, answer);
-    ctx_.Enable(kGainAuto, true);
+    WhiteBalanceList whiteBalance(ctx_);
     if (ctx_.Request("AWB?\r\n", answer)) {
-        const int index = WhiteBalanceList(ctx_).IndexOf(answer);
+        const int index = whiteBalance.IndexOf(answer);
         if (index >= 0) ctx_.Select(kWhiteBalance, index);
     }
-    ctx_.Enable(kWhiteBalance, true);
+    // Both lists come back as individual gain allows: gain auto stays locked while it is on.
+    whiteBalance.ApplyEnableRule();
     if (ctx_.Request("SDM?\r\n", answer)) ctx_.Show(kShadingMode, answer);
     ctx_.Enable({kShadingMode, kShadingType, kRecalibrateShading}, true);
     if (ctx_.Request("ALCCR?\r\n", answer)) ctx_.Show(kAlcReference, answer);
@@ -234,6 +241,7 @@ void ImageProcessing::UnlockFromCamera() {
         if (answer == kLutGamma) ctx_.Enable(kGamma, true);
         if (answer == kLutUser) ctx_.Enable(kOpenLutTable, true);
     }
+    ctx_.Enable(kGammaLabel, ctx_.IsEnabled(kGamma));
     ctx_.Enable(kLutMode, true);
     ctx_.Enable(kLutWriteButtons, true);
     ctx_.Enable(kSequencerWrite, true);

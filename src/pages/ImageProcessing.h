@@ -69,6 +69,8 @@ public:
     // The bypass rule: "On" locks the dependent controls at their first entry, "Off" takes them
     // back from the camera.
     void ApplyBypassRule();
+    // The bypass lock alone, when the bypass is on; nothing otherwise.
+    void ApplyBypassLock();
     // The reload's form of the page's enable rules: the select-all boxes' grids and the bypass
     // lock, from the values the reload has just read, without talking to the camera.
     void ApplyEnableRules();

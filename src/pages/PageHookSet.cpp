@@ -75,6 +75,10 @@ void PageHookSet::RereadVideoProcessing() {
     for (PageHooks* m : members_) m->RereadVideoProcessing();
 }
 
+void PageHookSet::ApplyLocksAfterReload() {
+    for (PageHooks* m : members_) m->ApplyLocksAfterReload();
+}
+
 void PageHookSet::SetUpListItemData() {
     for (PageHooks* m : members_) m->SetUpListItemData();
 }

@@ -100,6 +100,8 @@ void PageLogic::ApplyBaudRateLimit() { system_.ApplyBaudRateLimit(); }
 
 void PageLogic::RereadVideoProcessing() { processing_.RereadVideoProcessing(); }
 
+void PageLogic::ApplyLocksAfterReload() { EnableRuleOrder::ApplyLocks(*this); }
+
 void PageLogic::SetUpListItemData() {
     for (PageUnit* unit : units_) unit->SetUpListItemData();
 }

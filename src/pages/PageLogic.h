@@ -55,6 +55,7 @@ public:
     void ApplyLutModeRule() override;
     void ApplyBaudRateLimit() override;
     void RereadVideoProcessing() override;
+    void ApplyLocksAfterReload() override;
     void SetUpListItemData() override;
     void OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) override;
 

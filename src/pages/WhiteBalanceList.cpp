@@ -58,10 +58,17 @@ void WhiteBalanceList::Rebuild() {
         for (const Entry& entry : *entries) model.AddEntry(kList, entry.text, entry.code);
         ctx_.Select(kList, 0);
     }
+    ApplyEnableRule();
+}
+
+void WhiteBalanceList::ApplyEnableRule() {
+    const bool individualGain = ctx_.IndividualGainOn();
+    const bool individualTime = ctx_.Selection(kExposureTimeMode) == 1;
+    const bool bypassed = ctx_.Selection(kBypass) == 1;
     // Gain auto and individual gain exclude each other; the balance list needs a mode to offer.
     const bool listUsable = !individualGain || individualTime;
-    ctx_.Enable({kList, kLabel}, listUsable);
-    ctx_.Enable({kGainAuto, kGainAutoLabel}, !individualGain);
+    ctx_.Enable({kList, kLabel}, listUsable && !bypassed);
+    ctx_.Enable({kGainAuto, kGainAutoLabel}, !individualGain && !bypassed);
 }
 
 int WhiteBalanceList::CodeAt(int index) const { return ctx_.ItemCode(kList, index); }

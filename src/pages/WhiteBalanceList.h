@@ -14,6 +14,7 @@ public:
     static constexpr int kGainAutoLabel = 1020;
     static constexpr int kIndividualGain = 2542;
     static constexpr int kExposureTimeMode = 1368;
+    static constexpr int kBypass = 2594;  // VPB: "On" locks both lists
 
     // Camera codes of the white-balance modes.
     enum Code : int {
@@ -31,9 +32,12 @@ public:
     explicit WhiteBalanceList(PageContext& ctx) : ctx_(ctx) {}
 
     // Rebuilds the entries for the current individual gain and exposure-time mode (selecting the
-    // first) and enables the list, the gain-auto list and their labels; with individual gain on
-    // and a common exposure time the entries stay as they are.
+    // first) and applies the enable rule; with individual gain on and a common exposure time the
+    // entries stay as they are.
     void Rebuild();
+    // Enables the list, the gain-auto list and their labels as individual gain and exposure-time
+    // mode allow; while the video process bypass is on both stay locked.
+    void ApplyEnableRule();
     // Camera code of entry index; 0 (Off) for an index outside the list.
     int CodeAt(int index) const;
     // Index of the entry with that code, or -1.

@@ -2,8 +2,10 @@
 // question, a failed one keeps it running; the hidden factory groups show no empty frames.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QSignalSpy>
 
 #include "GuiWorld.h"
@@ -74,6 +76,37 @@ TEST_F(SystemPageGui, HiddenFactoryGroupsShowNoFrame) {
     EXPECT_TRUE(shown.contains(QStringLiteral("DeviceSerialPort")));
     EXPECT_TRUE(shown.contains(QStringLiteral("XML Version")));
     EXPECT_TRUE(shown.contains(QStringLiteral("HightSpeedCom Mode")));  // disabled, not hidden
+}
+
+TEST_F(SystemPageGui, XmlVersionIsOneRowAndTheSupportedRateGroupIsDisabled) {
+    CTabSheetDialog* page = SystemPage();
+    ASSERT_NE(page, nullptr);
+    QTabBar* tabs = world.window->TabBar();
+    tabs->setCurrentIndex(tabs->count() - 1);  // the system page is the last tab
+    QApplication::processEvents();
+    QWidget* digits[3] = {world.window->ControlWidget(2602), world.window->ControlWidget(2603),
+                          world.window->ControlWidget(2604)};
+    for (QWidget* digit : digits) ASSERT_NE(digit, nullptr);
+    const QPoint first = digits[0]->mapTo(page, QPoint(0, 0));
+    int previousX = first.x();
+    for (QWidget* digit : {digits[1], digits[2]}) {
+        const QPoint at = digit->mapTo(page, QPoint(0, 0));
+        EXPECT_EQ(at.y(), first.y()) << "a.b.c reads as one row";
+        EXPECT_GT(at.x(), previousX);
+        previousX = at.x();
+    }
+    for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+        const QString title = box->title();
+        if (title == QStringLiteral("SupportedBaudRate") ||
+            title == QStringLiteral("HightSpeedCom Mode")) {
+            EXPECT_FALSE(box->isEnabled()) << title.toStdString();
+        }
+        if (title == QStringLiteral("DeviceSerialPort") || title == QStringLiteral("XML Version")) {
+            EXPECT_TRUE(box->isEnabled()) << title.toStdString();
+        }
+    }
+    ASSERT_NE(world.window->ControlWidget(2898), nullptr);
+    EXPECT_FALSE(world.window->ControlWidget(2898)->isEnabled());
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST(PageInventory, StartStatesLabelsAndGroups) {
         {2570, false, false, true, 0, "Sequencer Control", "Active Index"},
         {5167, false, false, true, 0, "Blemish Control", "Result"},
         {1134, false, false, true, 0, "Temperature", "C"},
-        {2898, false, false, true, 0, "SupportedBaudRate", "Max Rate"},
+        {2898, false, true, true, 0, "SupportedBaudRate", "Max Rate"},
         {1382, false, false, false, 0, "Trigger", "Delay (us)"},
         {2793, false, false, false, 0, "Sequencer Settings", "Analog All "},
         {1410, false, false, false, 0, "Blemish White (Red)", "Threshold (%)"},

@@ -45,6 +45,8 @@ TEST_F(SystemPageTest, BaudListAndSupportedRateFollowTheCamera) {
         StartWithRates(c.mask);
         EXPECT_EQ(Entries(kBaudRate).size(), c.entries) << c.mask;
         EXPECT_EQ(Control(kSupportedRate).text, c.text) << c.mask;
+        // Shown in a disabled group: a text to read, nothing to act on.
+        EXPECT_FALSE(Control(kSupportedRate).enabled) << c.mask;
     }
     EXPECT_EQ(Entries(kBaudRate).back(), "Baud115200");
 }
