@@ -217,9 +217,11 @@ bool PtyServer::Serve(const std::string& line, Clock::time_point due) {
     const Reply reply = camera_.Exchange(line);
     if (reply.delayMs > 0 && !WaitUntil(Clock::now() + std::chrono::milliseconds(reply.delayMs)))
         return false;
-    for (const std::string& bytes : reply.lines) {
-        if (!Send(bytes)) return false;
-    }
+    // A camera puts a reply's lines on the wire back to back: one write, so a client never sees
+    // the first line of a reply without the rest (a line nobody asked for included).
+    std::string bytes;
+    for (const std::string& line : reply.lines) bytes += line;
+    if (!bytes.empty() && !Send(bytes)) return false;
     // A reply to a client that has already left would wait for the next client: drop it, as a
     // serial port nobody has open does.
     if (notify_.Valid() && openClients_ == 0) ::tcflush(keeper_.Get(), TCIFLUSH);
