@@ -37,6 +37,7 @@
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
 #include "platform/ApplicationShellPort.h"
+#include "resources/ControlIds.h"
 #include "resources/Inventory.h"
 
 namespace zz {
@@ -135,12 +136,12 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(0);
     tabBar_ = new QTabBar(central);
-    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(kTabControlId));
+    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(ctl::kMainTab));
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
     stack_ = new QStackedWidget(central);
     stack_->setFrameShape(QFrame::StyledPanel);
-    strip_ = new StatusStripLabel(kStatusStripId, central);
+    strip_ = new StatusStripLabel(ctl::kOnlineStatusStrip, central);
     strip_->FitToLayout();
     layout->addWidget(tabBar_);
     layout->addWidget(stack_, 1);
