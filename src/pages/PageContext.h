@@ -16,6 +16,7 @@
 #include "platform/ApplicationShellPort.h"
 #include "platform/LutEditorPort.h"
 #include "platform/MessageSink.h"
+#include "resources/ControlIds.h"
 
 namespace zz {
 
