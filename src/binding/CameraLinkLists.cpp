@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "command/CommandTable.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 
 namespace zz {
 

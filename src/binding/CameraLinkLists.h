@@ -4,13 +4,14 @@
 // reload and by the dispatcher after a format change.
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
 class CameraLinkLists {
 public:
     static constexpr int kFormatQueryTimeoutMs = 500;
-    static constexpr int kBaudQueryTimeoutMs = 2500;
+    static constexpr int kBaudQueryTimeoutMs = timeouts::kRequestMs;
 
     CameraLinkLists(Core& core, ControlModel& model) : core_(core), model_(model) {}
 

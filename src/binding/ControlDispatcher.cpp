@@ -10,7 +10,7 @@
 #include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 
 namespace zz {
 

@@ -10,6 +10,7 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -33,8 +34,8 @@ struct ControlEvent {
 
 class ControlDispatcher {
 public:
-    static constexpr int kWriteTimeoutMs = 2500;
-    static constexpr int kReadTimeoutMs = 2500;
+    static constexpr int kWriteTimeoutMs = timeouts::kRequestMs;
+    static constexpr int kReadTimeoutMs = timeouts::kRequestMs;
 
     ControlDispatcher(Core& core, ControlModel& model, MainWindowState& state, PageHooks& hooks);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 
 namespace zz {
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 

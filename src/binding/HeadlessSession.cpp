@@ -1,6 +1,6 @@
 #include "binding/HeadlessSession.h"
 
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 

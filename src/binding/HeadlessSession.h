@@ -10,7 +10,7 @@
 #include "binding/PageHooks.h"
 #include "binding/PassContext.h"
 #include "binding/SettingsReloader.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "platform/CProgressBarDialog.h"
 #include "platform/HeadlessProgressPort.h"
 
 namespace zz {

@@ -7,7 +7,7 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/PageHooks.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "platform/CProgressBarDialog.h"
 
 namespace zz {
 

@@ -11,7 +11,7 @@
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 #include "command/PassScope.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 
 namespace zz {
 

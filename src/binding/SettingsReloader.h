@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "binding/PassContext.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
 class SettingsReloader : private PassParts {
 public:
-    static constexpr int kQueryTimeoutMs = 2500;
+    static constexpr int kQueryTimeoutMs = timeouts::kRequestMs;
     static constexpr const char* kProgressText = "Now, reading camera settings.";
     static constexpr const char* kStoppedText = "The pages show what was read before.";
 

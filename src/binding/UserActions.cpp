@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "resources/ControlClassName.h"
-#include "resources/Inventory.h"
+#include "layouts/ControlClassName.h"
+#include "layouts/Inventory.h"
 
 namespace zz {
 

@@ -237,16 +237,31 @@ int CliContext::Connect() {
 }
 
 int CliContext::OpenPort() {
+    int mode = 0;
+    int baud = 0;
+    if (const int status = ChooseModeAndRate(mode, baud); status != kExitOk) return status;
+    if (options_.simulateModel) return OpenSimulatedPort(mode, baud);
+    if (mode == kModeNetwork) return OpenNetworkPort(baud);
+    // In mode com, --port with no COM name is a device path, opened as it is.
+    if (mode == kModeCom && options_.port && ComIndex(*options_.port) < 0) {
+        return OpenDevicePath(*options_.port, baud);
+    }
+    int index = -1;
+    if (const int status = FindPortIndex(mode, index); status != kExitOk) return status;
+    return OpenPortAt(mode, baud, index);
+}
+
+int CliContext::ChooseModeAndRate(int& mode, int& baud) {
     SerialChannel& channel = core_->channel;
     // A COM name or a device path means the COM port, and a rfc2217:// or tcp:// address the
     // network, whatever mode the desktop tool used last.
     const bool networkPort = options_.port && NetworkAddress::HasScheme(*options_.port);
     const bool comPort = options_.port && !networkPort &&
                          (ComIndex(*options_.port) >= 0 || ComPortNames::IsPath(*options_.port));
-    const int mode = options_.mode.value_or(options_.simulateModel || comPort ? kModeCom
-                                            : networkPort                     ? kModeNetwork
-                                                                              : channel.Mode());
-    const int baud = options_.baud.value_or(channel.BaudRate());
+    mode = options_.mode.value_or(options_.simulateModel || comPort ? kModeCom
+                                  : networkPort                     ? kModeNetwork
+                                                                    : channel.Mode());
+    baud = options_.baud.value_or(channel.BaudRate());
     if (!options_.mode && (mode < kModeCom || mode > kModeNetwork)) {
         Error(StoredName(kSetCommMode, mode) + " is no communication mode; give --mode");
         return kExitPort;
@@ -255,68 +270,76 @@ int CliContext::OpenPort() {
         Error(StoredName(kSetBaudrate, baud) + " is no baud rate the camera knows; give --baud");
         return kExitPort;
     }
+    return kExitOk;
+}
 
-    if (options_.simulateModel) {
-        if (mode != kModeCom) return Usage("--simulate works in mode com only");
-        if (options_.port || options_.index) return Usage("--simulate chooses the port itself");
-        simulated_ = options_.simulateName.empty()
-                         ? std::make_unique<sim::SimulatedPort>(*options_.simulateModel)
-                         : std::make_unique<sim::SimulatedPort>(options_.simulateName);
-        if (!simulated_->IsReady()) {
-            Error("cannot start the simulated camera: " + simulated_->LastError());
-            return kExitPort;
-        }
-        if (!channel.OpenPath(simulated_->DevicePath(), baud)) {
-            Error("could not open the simulated camera at " + simulated_->DevicePath());
-            return kExitPort;
-        }
-        return kExitOk;
+int CliContext::OpenSimulatedPort(int mode, int baud) {
+    if (mode != kModeCom) return Usage("--simulate works in mode com only");
+    if (options_.port || options_.index) return Usage("--simulate chooses the port itself");
+    simulated_ = options_.simulateName.empty()
+                     ? std::make_unique<sim::SimulatedPort>(*options_.simulateModel)
+                     : std::make_unique<sim::SimulatedPort>(options_.simulateName);
+    if (!simulated_->IsReady()) {
+        Error("cannot start the simulated camera: " + simulated_->LastError());
+        return kExitPort;
     }
+    if (!core_->channel.OpenPath(simulated_->DevicePath(), baud)) {
+        Error("could not open the simulated camera at " + simulated_->DevicePath());
+        return kExitPort;
+    }
+    return kExitOk;
+}
 
-    if (mode == kModeNetwork) return OpenNetworkPort(baud);
+int CliContext::OpenDevicePath(const std::string& port, int baud) {
+    if (!ComPortNames::IsPath(port)) {
+        return Usage("--port takes COM1..COM32 or a device path, not '" + port + "'");
+    }
+    if (!core_->channel.OpenPath(port, baud)) {
+        Error("could not open " + port);
+        return kExitPort;
+    }
+    return kExitOk;
+}
 
-    int index = -1;
+int CliContext::FindPortIndex(int mode, int& index) {
+    SerialChannel& channel = core_->channel;
     if (options_.port) {
         const std::string& port = *options_.port;
         if (mode == kModeCom) {
             index = ComIndex(port);
-            if (index < 0) {
-                if (!ComPortNames::IsPath(port)) {
-                    return Usage("--port takes COM1..COM32 or a device path, not '" + port + "'");
-                }
-                if (!channel.OpenPath(port, baud)) {
-                    Error("could not open " + port);
-                    return kExitPort;
-                }
-                return kExitOk;
-            }
-        } else {
-            channel.SetModeOnly(mode);
-            const int count = channel.PortCount();
-            for (int i = 0; i < count && index < 0; ++i) {
-                if (channel.PortName(i) == port) index = i;
-            }
-            if (index < 0) {
-                Error("no Camera Link port '" + port + "' in mode " + ModeName(mode) +
-                      " (see 'zadizavu-cli --mode " + ModeName(mode) + " ports')");
-                return kExitPort;
-            }
+            return kExitOk;
         }
-    } else if (options_.index) {
-        index = *options_.index;
-    } else {
         channel.SetModeOnly(mode);
-        index = channel.CurrentPortIndex();
-        const int setting = mode == kModeCom      ? kSetComPortNo
-                            : mode == kModeCl2000 ? kSetCl2000Index
-                            : mode == kModeCl2001 ? kSetCl2001Index
-                                                  : kSetCl11Index;
-        if (index < 0 || (mode == kModeCom && index >= ComPortNames::kCount)) {
-            Error(StoredName(setting, index) + " names no port; give --port or --index");
+        const int count = channel.PortCount();
+        for (int i = 0; i < count && index < 0; ++i) {
+            if (channel.PortName(i) == port) index = i;
+        }
+        if (index < 0) {
+            Error("no Camera Link port '" + port + "' in mode " + ModeName(mode) +
+                  " (see 'zadizavu-cli --mode " + ModeName(mode) + " ports')");
             return kExitPort;
         }
+        return kExitOk;
     }
+    if (options_.index) {
+        index = *options_.index;
+        return kExitOk;
+    }
+    channel.SetModeOnly(mode);
+    index = channel.CurrentPortIndex();
+    const int setting = mode == kModeCom      ? kSetComPortNo
+                        : mode == kModeCl2000 ? kSetCl2000Index
+                        : mode == kModeCl2001 ? kSetCl2001Index
+                                              : kSetCl11Index;
+    if (index < 0 || (mode == kModeCom && index >= ComPortNames::kCount)) {
+        Error(StoredName(setting, index) + " names no port; give --port or --index");
+        return kExitPort;
+    }
+    return kExitOk;
+}
 
+int CliContext::OpenPortAt(int mode, int baud, int index) {
+    SerialChannel& channel = core_->channel;
     std::string what;
     if (mode == kModeCom) {
         if (index >= ComPortNames::kCount) return Usage("--index is 0..31 in mode com");

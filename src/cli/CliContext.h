@@ -104,9 +104,17 @@ public:
     static std::string FileNamePart(std::string text);
 
 private:
+    // Each step gives kExitOk, or the exit code (reported).
     int OpenPort();
+    // --mode and --baud, else what --port implies, else the stored settings.
+    int ChooseModeAndRate(int& mode, int& baud);
+    int OpenSimulatedPort(int mode, int baud);
     // Mode net: --port's address, else the stored one.
     int OpenNetworkPort(int baud);
+    int OpenDevicePath(const std::string& port, int baud);
+    // The port number of --port (a COM or Camera Link port name), --index or the settings.
+    int FindPortIndex(int mode, int& index);
+    int OpenPortAt(int mode, int baud, int index);
 
     CliOptions options_;
     std::ostream& out_;

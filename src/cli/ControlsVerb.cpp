@@ -1,13 +1,12 @@
 // The controls verb: the page inventory, one control per line.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
-#include "resources/ControlClassName.h"
-#include "resources/Inventory.h"
+#include "layouts/ControlClassName.h"
+#include "layouts/Inventory.h"
 
 namespace zz::cli {
 

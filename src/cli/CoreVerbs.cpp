@@ -1,22 +1,22 @@
 // The basic verbs: ports, identify, get, set, send, table.
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "command/CommandTable.h"
 #include "command/SentText.h"
 #include "transport/SerialChannel.h"
+#include "transport/Timeouts.h"
 
 namespace zz::cli {
 
 namespace {
 
-constexpr int kRequestTimeoutMs = 2500;   // the usual time-out of queries and writes
-constexpr int kIdentifyTimeoutMs = 1000;  // the model query's own time-out
+constexpr int kRequestTimeoutMs = timeouts::kRequestMs;  // the usual time-out of queries and writes
+constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;  // the model query's own time-out
 constexpr int kSendTimeoutMs = 1000;
 
 std::string Upper(std::string text) {

@@ -2,17 +2,16 @@
 // one set-up file against another, row by row.
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "binding/ControlTable.h"
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
 #include "command/CommandTable.h"
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 #include "setupfile/CameraSetupFile.h"
 #include "setupfile/SetupFileText.h"
 

@@ -2,10 +2,9 @@
 #include <unistd.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
@@ -14,13 +13,14 @@
 #include "pages/PageSession.h"
 #include "setupfile/CameraSetupFile.h"
 #include "setupfile/SetupFileText.h"
+#include "transport/Timeouts.h"
 
 namespace zz::cli {
 
 namespace {
 
-constexpr int kIdentifyTimeoutMs = 1000;
-constexpr int kReadTimeoutMs = 2500;
+constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
+constexpr int kReadTimeoutMs = timeouts::kRequestMs;
 
 struct AppliedRow {
     int cmdId;

@@ -4,11 +4,12 @@
 #include "cli/TerminalProgress.h"
 #include "command/CommandTable.h"
 #include "command/PassScope.h"
+#include "transport/Timeouts.h"
 
 namespace zz::cli {
 
 namespace {
-constexpr int kIdentifyTimeoutMs = 1000;
+constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
 }
 
 ReadAllPass::ReadAllPass(CliContext& ctx, bool factory) : ctx_(ctx), factory_(factory) {}

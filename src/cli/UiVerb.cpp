@@ -2,25 +2,25 @@
 // tool does at start, then runs the actions in order through the same front door as the window
 // (UserActions): what a user cannot do on the pages, a script cannot do either.
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "binding/UserActions.h"
 #include "cli/CliContext.h"
 #include "cli/CliOptions.h"
 #include "cli/CliVerb.h"
+#include "layouts/ControlClassName.h"
+#include "layouts/Inventory.h"
 #include "pages/PageSession.h"
-#include "resources/ControlClassName.h"
-#include "resources/Inventory.h"
+#include "transport/Timeouts.h"
 
 namespace zz::cli {
 
 namespace {
 
-constexpr int kIdentifyTimeoutMs = 1000;
+constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
 constexpr int kLongestWaitMs = 3600000;  // an hour: longer is a typing error, not a plan
 
 enum class ActionKind { Type, Edit, Choose, Click, Spin, Show, Reload, Wait };

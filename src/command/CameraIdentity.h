@@ -3,12 +3,13 @@
 
 #include "command/CameraModels.h"
 #include "command/Command.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
 class CameraIdentity {
 public:
-    static constexpr int kIdentifyTimeoutMs = 1000;
+    static constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
 
     CameraIdentity(Command& command, MessageSink& sink) : command_(command), sink_(sink) {}
     // MD? with the model query's time-out of 1000 ms.

@@ -11,6 +11,7 @@
 #include "command/Command.h"
 #include "platform/DocumentOpener.h"
 #include "platform/MessageSink.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -37,7 +38,7 @@ public:
     static constexpr int kID = 400;
     static constexpr int kFPVN = 403;
     static constexpr int kXMLVR = 536;
-    static constexpr int kTimeoutMs = 2500;
+    static constexpr int kTimeoutMs = timeouts::kRequestMs;
     static constexpr int kDeviceVersionTimeoutMs = 10000;
     static constexpr size_t kCameraIdLength = 10;
     static constexpr const char* kTitle = "QR-880X-SLK Control Tool";

@@ -8,6 +8,7 @@
 #include "command/Command.h"
 #include "platform/MessageSink.h"
 #include "settings/FactoryControlMode.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -15,7 +16,7 @@ class CameraIdEditor {
 public:
     static constexpr int kULCK = 399;
     static constexpr int kID = 400;
-    static constexpr int kTimeoutMs = 2500;
+    static constexpr int kTimeoutMs = timeouts::kRequestMs;
     static constexpr size_t kBoxCount = 10;
     static constexpr const char* kUnlockFailed = "Couldn't save camera id.";
     static constexpr const char* kWriteFailed = "Couldn't save the camera id.";

@@ -11,8 +11,8 @@
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
 #include "binding/SettingsReloader.h"
-#include "dialogs/CProgressBarDialog.h"
 #include "dialogs/MessageLog.h"
+#include "platform/CProgressBarDialog.h"
 #include "platform/FileChooser.h"
 
 namespace zz {

@@ -4,6 +4,7 @@
 // area, SA for the user areas) and say so.
 #include "command/Command.h"
 #include "platform/MessageSink.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -13,7 +14,7 @@ public:
     static constexpr int kSA = 396;
     static constexpr int kSA00 = 398;
     // Loading an area is an ordinary write; storing one writes the whole flash area.
-    static constexpr int kLoadTimeoutMs = 2500;
+    static constexpr int kLoadTimeoutMs = timeouts::kRequestMs;
     static constexpr int kStoreTimeoutMs = 8000;
     static constexpr const char* kInvalidArea = "Selected invalid area !";
     static constexpr const char* kStoreCompleted = "Completed saving current setting data !";

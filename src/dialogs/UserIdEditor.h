@@ -5,13 +5,14 @@
 
 #include "command/Command.h"
 #include "platform/MessageSink.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
 class UserIdEditor {
 public:
     static constexpr int kUD = 5;
-    static constexpr int kTimeoutMs = 2500;
+    static constexpr int kTimeoutMs = timeouts::kRequestMs;
     static constexpr size_t kMaxLength = 16;
     static constexpr const char* kPlaceholder = "????????????????";
     static constexpr const char* kTooLong = "User ID string is too long !!";

@@ -8,11 +8,11 @@
 #include <QSpinBox>
 
 #include "binding/Core.h"
-#include "dialogs/CProgressBarDialog.h"
 #include "gui/AppResources.h"
 #include "gui/LutGraph.h"
 #include "gui/QtBusyCursor.h"
 #include "gui/StatusStripLabel.h"
+#include "platform/CProgressBarDialog.h"
 
 namespace zz {
 

@@ -1,24 +1,16 @@
 #include "gui/CTabSheetDialog.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
-#include <map>
 
+#include "gui/GroupBoxGrid.h"
 #include "gui/ModelViewBinder.h"
-#include "gui/SpinArrows.h"
-#include "gui/ZzComboBox.h"
-#include "gui/ZzLineEdit.h"
 
 namespace zz {
 
@@ -59,12 +51,6 @@ std::vector<int> SplitIntoColumns(const std::vector<int>& heights, int columns) 
         i = j;
     }
     return column;
-}
-
-QLabel* MakeLabel(const std::string& text, QWidget* parent) {
-    auto* label = new QLabel(Q(text), parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
 }
 
 }  // namespace
@@ -127,212 +113,9 @@ QWidget* CTabSheetDialog::BuildGroup(const std::string& caption,
     grid->setVerticalSpacing(4);
     if (caption.empty()) grid->setContentsMargins(4, 4, 4, 4);
 
-    // Columns of a table group, in order of first use. Where the columns share their row names
-    // (a grid of areas, a colour matrix) the rows are keyed by name; where every column has rows
-    // of its own (exposure times beside gains) the columns stand side by side as small lists.
-    std::vector<std::string> columns;
-    std::map<std::string, std::vector<std::string>> columnsOfRow;
-    for (const ControlSpec* c : controls) {
-        if (c->column.empty() || c->cls == ControlClass::Spinner) continue;
-        if (std::find(columns.begin(), columns.end(), c->column) == columns.end())
-            columns.push_back(c->column);
-        auto& used = columnsOfRow[c->label];
-        if (std::find(used.begin(), used.end(), c->column) == used.end()) used.push_back(c->column);
-    }
-    const int columnCount = static_cast<int>(columns.size());
-    bool sideBySide = columnCount > 1;
-    for (const auto& [label, used] : columnsOfRow)
-        if (used.size() > 1) sideBySide = false;
-    // Grid columns after the label column that a row of its own spans.
-    const int lastColumn = sideBySide ? 2 * columnCount - 1 : std::max(1, columnCount);
-    auto columnIndex = [&](const std::string& column) {
-        return static_cast<int>(std::find(columns.begin(), columns.end(), column) -
-                                columns.begin());
-    };
-    std::map<std::string, int> tableRows;
-    std::vector<int> columnRows(columns.size(), 0);
-    bool headerDone = false;
-    int nextRow = 0;
-
-    // Ids present on this box, so a spinner finds the edit it sits beside.
-    std::map<int, QHBoxLayout*> editCells;
-
-    auto labelFor = [&](const ControlSpec& c, int row) {
-        if (c.label.empty()) return;
-        QLabel* label = MakeLabel(c.label, box);
-        grid->addWidget(label, row, 0);
-        if (c.labelId != 0)
-            binder_.AddLabel(c.labelId, label);
-        else
-            binder_.AttachLabel(c.id, label);
-    };
-
-    for (const ControlSpec* cp : controls) {
-        const ControlSpec& c = *cp;
-        const bool inTable = !c.column.empty();
-        int row = 0;
-        int col = 1;
-        int span = lastColumn;
-        if (c.cls == ControlClass::Spinner && editCells.count(c.buddy)) {
-            auto* arrows = new SpinArrows(c.id, box);
-            editCells[c.buddy]->addWidget(arrows);
-            binder_.AddSpinner(arrows);
-            continue;
-        }
-        if (inTable) {
-            if (!headerDone) {
-                for (int i = 0; i < columnCount; ++i) {
-                    auto* header = new QLabel(Q(columns[i]), box);
-                    QFont f = header->font();
-                    f.setBold(true);
-                    header->setFont(f);
-                    if (sideBySide) {
-                        grid->addWidget(header, nextRow, 2 * i, 1, 2);
-                    } else {
-                        header->setAlignment(Qt::AlignCenter);
-                        grid->addWidget(header, nextRow, 1 + i);
-                    }
-                }
-                headerDone = true;
-                ++nextRow;
-                std::fill(columnRows.begin(), columnRows.end(), nextRow);
-            }
-            const int ci = columnIndex(c.column);
-            span = 1;
-            if (sideBySide) {
-                row = columnRows[ci]++;
-                nextRow = std::max(nextRow, columnRows[ci]);
-                col = 2 * ci + 1;
-                if (!c.label.empty() && c.cls != ControlClass::PushButton) {
-                    QLabel* label = MakeLabel(c.label, box);
-                    grid->addWidget(label, row, 2 * ci);
-                    if (c.labelId != 0)
-                        binder_.AddLabel(c.labelId, label);
-                    else
-                        binder_.AttachLabel(c.id, label);
-                }
-            } else {
-                auto found = tableRows.find(c.label);
-                if (found == tableRows.end()) {
-                    row = nextRow++;
-                    tableRows[c.label] = row;
-                    if (!c.label.empty()) {
-                        QLabel* label = MakeLabel(c.label, box);
-                        grid->addWidget(label, row, 0);
-                        if (c.labelId != 0) binder_.AddLabel(c.labelId, label);
-                    }
-                } else {
-                    row = found->second;
-                    QLayoutItem* item = grid->itemAtPosition(row, 0);
-                    auto* existing = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
-                    // A second labelled control of the row: its label id names the same text.
-                    if (c.labelId != 0 && existing) binder_.AddLabel(c.labelId, existing);
-                }
-                col = 1 + ci;
-            }
-        } else {
-            row = nextRow++;
-        }
-
-        const QString tip = inTable ? Q(c.label + " / " + c.column) : QString();
-        switch (c.cls) {
-            case ControlClass::Edit: {
-                auto* cell = new QWidget(box);
-                auto* h = new QHBoxLayout(cell);
-                h->setContentsMargins(0, 0, 0, 0);
-                h->setSpacing(1);
-                auto* edit = new ZzLineEdit(c.id, cell);
-                edit->SetSpinnerId(c.buddy);
-                edit->setReadOnly(c.readOnly);
-                edit->setMinimumWidth(inTable ? 56 : 84);
-                edit->setMaximumWidth(inTable ? 96 : 130);
-                edit->setToolTip(tip);
-                h->addWidget(edit);
-                if (!inTable) h->addStretch(1);
-                editCells[c.id] = h;
-                grid->addWidget(cell, row, col, 1, span, Qt::AlignLeft);
-                if (!inTable) labelFor(c, row);
-                binder_.AddEdit(edit);
-                break;
-            }
-            case ControlClass::Spinner: {
-                auto* arrows = new SpinArrows(c.id, box);
-                grid->addWidget(arrows, row, col, 1, 1, Qt::AlignLeft);
-                binder_.AddSpinner(arrows);
-                break;
-            }
-            case ControlClass::List: {
-                auto* list = new ZzComboBox(c.id, box);
-                list->setToolTip(tip);
-                grid->addWidget(list, row, col, 1, span, Qt::AlignLeft);
-                if (!inTable) labelFor(c, row);
-                binder_.AddList(list);
-                break;
-            }
-            case ControlClass::CheckBox:
-            case ControlClass::Radio: {
-                QAbstractButton* b;
-                if (c.cls == ControlClass::CheckBox)
-                    b = new QCheckBox(inTable ? QString() : Q(c.label), box);
-                else
-                    b = new QRadioButton(inTable ? QString() : Q(c.label), box);
-                b->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
-                b->setToolTip(tip);
-                if (inTable)
-                    grid->addWidget(b, row, col, 1, 1, Qt::AlignCenter);
-                else
-                    grid->addWidget(b, row, 0, 1, lastColumn + 1);
-                binder_.AddButton(c.id, b, c.cls, !inTable);
-                break;
-            }
-            case ControlClass::PushButton: {
-                auto* b = new QPushButton(Q(c.label), box);
-                b->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
-                b->setAutoDefault(false);
-                if (inTable)
-                    grid->addWidget(b, row, col, 1, 1);
-                else
-                    grid->addWidget(b, row, 0, 1, lastColumn + 1, Qt::AlignLeft);
-                binder_.AddButton(c.id, b, c.cls, true);
-                break;
-            }
-            case ControlClass::Text: {
-                auto* text = new QLabel(box);
-                text->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
-                text->setFrameShape(QFrame::StyledPanel);
-                text->setFrameShadow(QFrame::Sunken);
-                text->setMinimumWidth(84);
-                text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-                grid->addWidget(text, row, col, 1, span);
-                if (!inTable) labelFor(c, row);
-                binder_.AddText(c.id, text);
-                break;
-            }
-            case ControlClass::ListBox: {
-                auto* listBox = new QListWidget(box);
-                listBox->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
-                listBox->setSelectionMode(QAbstractItemView::NoSelection);
-                listBox->setMinimumHeight(80);
-                if (!c.label.empty()) {
-                    grid->addWidget(MakeLabel(c.label, box), row, 0, 1, lastColumn + 1);
-                    row = nextRow++;
-                }
-                grid->addWidget(listBox, row, 0, 1, lastColumn + 1);
-                binder_.AddListBox(c.id, listBox);
-                break;
-            }
-            case ControlClass::Label: {
-                QLabel* label = MakeLabel(c.label, box);
-                label->setObjectName(QStringLiteral("ctrl%1").arg(c.id));
-                label->setWordWrap(true);
-                grid->addWidget(label, row, 0, 1, lastColumn + 1);
-                binder_.AddLabel(c.id, label);
-                break;
-            }
-            default: break;
-        }
-    }
-    grid->setColumnStretch(lastColumn + 1, 1);
+    GroupBoxGrid cells(box, grid, binder_, controls);
+    for (const ControlSpec* c : controls) cells.Add(*c);
+    grid->setColumnStretch(cells.StretchColumn(), 1);
     return box;
 }
 

@@ -4,7 +4,7 @@
 // flowed into columns and the whole page scrollable.
 #include <QWidget>
 
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 class QScrollArea;
 

@@ -12,7 +12,7 @@
 #include "command/WindowLockList.h"
 #include "dialogs/TerminalLog.h"
 #include "dialogs/TerminalSession.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 
 class QLabel;
 class QLineEdit;

@@ -36,9 +36,9 @@
 #include "gui/WheelFocusGuard.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
+#include "layouts/ControlIds.h"
+#include "layouts/Inventory.h"
 #include "platform/ApplicationShellPort.h"
-#include "resources/ControlIds.h"
-#include "resources/Inventory.h"
 
 namespace zz {
 

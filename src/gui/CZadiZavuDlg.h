@@ -19,13 +19,13 @@
 #include "binding/UserActions.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
-#include "dialogs/CProgressBarDialog.h"
 #include "dialogs/TrafficLogHub.h"
 #include "gui/CommunicationDialogLink.h"
 #include "gui/WidgetProgressOwner.h"
 #include "pages/PageContext.h"
 #include "pages/PageHookSet.h"
 #include "pages/PageLogic.h"
+#include "platform/CProgressBarDialog.h"
 
 class QLabel;
 class QMenu;

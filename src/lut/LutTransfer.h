@@ -6,8 +6,8 @@
 
 #include "command/Command.h"
 #include "command/WindowLockList.h"
-#include "dialogs/CProgressBarDialog.h"
 #include "lut/LutEditor.h"
+#include "platform/CProgressBarDialog.h"
 #include "platform/EventPump.h"
 
 namespace zz {

@@ -16,7 +16,8 @@
 #include "platform/ApplicationShellPort.h"
 #include "platform/LutEditorPort.h"
 #include "platform/MessageSink.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -35,8 +36,8 @@ inline bool Has(Ids ids, int id) {
 
 class PageContext {
 public:
-    static constexpr int kQueryTimeoutMs = 2500;
-    static constexpr int kWriteTimeoutMs = 2500;
+    static constexpr int kQueryTimeoutMs = timeouts::kRequestMs;
+    static constexpr int kWriteTimeoutMs = timeouts::kRequestMs;
     // Set lines that the pages build themselves wait this long for "COMPLETE".
     static constexpr int kPageSetTimeoutMs = 1000;
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/UniqueFd.h"
+
 namespace zz {
 
 namespace fs = std::filesystem;
@@ -25,11 +27,9 @@ fs::path ResolveLink(const fs::path& target) {
 }
 
 void SyncFolder(const fs::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
+    const UniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.Valid()) (void)::fsync(fd.Get());
 }
 
 }  // namespace

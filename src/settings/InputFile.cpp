@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "transport/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 namespace zz {
 

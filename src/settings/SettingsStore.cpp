@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/UniqueFd.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/InputFile.h"
 
@@ -264,8 +265,7 @@ Load LoadFile(const fs::path& file, std::string& content, std::string& reason) {
 void CreateEmpty(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) ::close(fd);
+    UniqueFd created(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
 }
 
 // Holds an exclusive lock on the settings folder so that two processes' read-modify-write
@@ -273,21 +273,16 @@ void CreateEmpty(const fs::path& file) {
 // keeps the file whole; the last writer wins.
 class FolderLock {
 public:
-    explicit FolderLock(const fs::path& folder) {
-        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0) {
-            while (::flock(fd_, LOCK_EX) < 0 && errno == EINTR) {
+    explicit FolderLock(const fs::path& folder)
+        : fd_(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_.Valid()) {
+            while (::flock(fd_.Get(), LOCK_EX) < 0 && errno == EINTR) {
             }
         }
     }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;  // closing releases the lock
 };
 
 using Changes = std::vector<std::pair<std::string, std::string>>;

@@ -21,7 +21,7 @@
 #include "command/CommandText.h"
 #include "command/PassScope.h"
 #include "command/SentText.h"
-#include "resources/ControlIds.h"
+#include "layouts/ControlIds.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/SetupFileText.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/PassContext.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -22,7 +23,7 @@ public:
     static constexpr const char* kOpenErrorCaption = "File Open Error";
     static constexpr const char* kWriteErrorText = "\nCouldn't write this file";
     static constexpr const char* kWriteErrorCaption = "File Write Error";
-    static constexpr int kSetTimeoutMs = 2500;
+    static constexpr int kSetTimeoutMs = timeouts::kRequestMs;
     static constexpr int kModelTextTimeoutMs = 1000;
     static constexpr int kLutTimeoutMs = 1000;
     static constexpr int kLinkFormatWaitMs = 20;

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/UniqueFd.h"
 #include "sim/Camera.h"
-#include "sim/UniqueFd.h"
 
 namespace zz::sim {
 

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/MessageSink.h"
+#include "platform/UniqueFd.h"
 #include "transport/PortChannel.h"
 #include "transport/ReceiveRing.h"
-#include "transport/UniqueFd.h"
 
 namespace zz {
 

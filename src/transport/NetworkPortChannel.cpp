@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "transport/UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 namespace zz {
 

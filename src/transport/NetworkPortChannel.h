@@ -16,6 +16,7 @@
 #include "transport/NetworkAddress.h"
 #include "transport/PortChannel.h"
 #include "transport/ReceiveRing.h"
+#include "transport/Timeouts.h"
 
 namespace zz {
 
@@ -23,7 +24,7 @@ class NetworkPortChannel : public PortChannel {
 public:
     // The longest wait for the connection and for the far port's line settings: the request
     // time-out, so a black-holed address costs no more than an unanswered request.
-    static constexpr int kConnectTimeoutMs = 2500;
+    static constexpr int kConnectTimeoutMs = timeouts::kRequestMs;
 
     explicit NetworkPortChannel(MessageSink& sink);
     ~NetworkPortChannel() override;

@@ -4,8 +4,8 @@
 
 #include "binding/ControlFacts.h"
 #include "binding/ControlTable.h"
-#include "resources/ControlIds.h"
-#include "resources/Inventory.h"
+#include "layouts/ControlIds.h"
+#include "layouts/Inventory.h"
 
 namespace zz::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "binding/ControlModel.h"
-#include "resources/Inventory.h"
+#include "layouts/Inventory.h"
 
 namespace zz::test {
 namespace {

@@ -25,13 +25,13 @@
 
 #include "GuiWorld.h"
 #include "command/CommandTable.h"
-#include "dialogs/CProgressBarDialog.h"
 #include "gui/CTabSheetDialog.h"
 #include "gui/ProgressWindow.h"
 #include "gui/QtFileChooser.h"
 #include "gui/QtMessageSink.h"
 #include "gui/WidgetProgressOwner.h"
 #include "gui/ZzLineEdit.h"
+#include "platform/CProgressBarDialog.h"
 #include "support/BuildDir.h"
 
 namespace zz::test {

@@ -7,7 +7,7 @@
 
 #include "gui/ProgressWindow.h"
 #include "gui/WidgetProgressOwner.h"
-#include "dialogs/CProgressBarDialog.h"
+#include "platform/CProgressBarDialog.h"
 
 namespace zz::test {
 namespace {

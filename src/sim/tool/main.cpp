@@ -15,18 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/UniqueFd.h"
 #include "settings/CheckedOutput.h"
 #include "sim/Camera.h"
 #include "sim/Fault.h"
 #include "sim/PtyServer.h"
-#include "sim/UniqueFd.h"
 
 namespace {
 
+using zz::UniqueFd;
 using zz::sim::Camera;
 using zz::sim::Fault;
 using zz::sim::PtyServer;
-using zz::sim::UniqueFd;
 
 constexpr int kRestartPauseMs = 1000;
 
