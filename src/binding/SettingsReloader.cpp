@@ -9,8 +9,9 @@
 #include "binding/ControlFacts.h"
 #include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
-#include "command/PassScope.h"
 #include "command/CommandText.h"
+#include "command/PassScope.h"
+#include "layouts/ControlIds.h"
 
 namespace zz {
 
@@ -18,24 +19,118 @@ namespace {
 
 // Rows the read-all pass never reads: staged and indexed fields, rows without a control, and
 // values that other steps of the reload fetch themselves.
-constexpr std::initializer_list<int> kNotRead = {
-    1417, 1423, 1424, 1427, 1438, 1441, 1449, 1452, 1456, 1457, 1460, 1461, 1465, 1773, 1777,
-    1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834, 1836, 1870, 1885, 1900, 1901, 1902,
-    1903, 1904, 1934, 1935, 1937, 1939, 1941, 2349, 2350, 2351, 2352, 2518, 2520, 2524, 2526,
-    2530, 2532, 2551, 2557, 2559, 2563, 2565, 2572, 2580, 2608, 2779, 2781, 2783, 2785, 2787,
-    2789, 2791, 2793, 2795, 2797, 2798, 2799, 2800, 2802, 2804, 2811, 2814, 2816, 2819, 2821,
-    2824, 2878, 2880, 2898, 2906, 2912, 2914, 2916, 2918, 5130, 5131};
+constexpr std::initializer_list<int> kNotRead = {ctl::kBlemishWhiteRedIndex,
+                                                 ctl::kBlemishWhiteGreenIndex,
+                                                 ctl::kBlemishWhiteRedHorizontal,
+                                                 ctl::kBlemishWhiteGreenHorizontal,
+                                                 ctl::kBlemishWhiteRedVertical,
+                                                 ctl::kBlemishWhiteGreenVertical,
+                                                 ctl::kBlemishWhiteBlueHorizontal,
+                                                 ctl::kBlemishBlackHorizontalIndex,
+                                                 ctl::kBlemishWhiteBlueIndex,
+                                                 ctl::kBlemishBlackHorizontal,
+                                                 ctl::kBlemishWhiteBlueVertical,
+                                                 ctl::kBlemishBlackVerticalIndex,
+                                                 ctl::kBlemishBlackVertical,
+                                                 ctl::kRow1773,
+                                                 ctl::kRow1777,
+                                                 ctl::kRow1781,
+                                                 ctl::kRow1788,
+                                                 ctl::kRow1795,
+                                                 ctl::kRow1802,
+                                                 ctl::kRow1822,
+                                                 ctl::kRow1828,
+                                                 ctl::kRow1830,
+                                                 ctl::kRow1832,
+                                                 ctl::kRow1834,
+                                                 ctl::kRow1836,
+                                                 ctl::kRowALCCM,
+                                                 ctl::kRowALCS,
+                                                 ctl::kRow1900,
+                                                 ctl::kRow1901,
+                                                 ctl::kRow1902,
+                                                 ctl::kRowBOCM3,
+                                                 ctl::kRowBOCM4,
+                                                 ctl::kRow1934,
+                                                 ctl::kRow1935,
+                                                 ctl::kRowDBSTO1,
+                                                 ctl::kRow1939,
+                                                 ctl::kRowDBSTO2,
+                                                 ctl::kRowPGINV0,
+                                                 ctl::kRowPGINV1,
+                                                 ctl::kRowPGINV2,
+                                                 ctl::kRowPGINV3,
+                                                 ctl::kLUTIndexR,
+                                                 ctl::kLUTDataR,
+                                                 ctl::kLUTIndexG,
+                                                 ctl::kLUTDataG,
+                                                 ctl::kLUTIndexB,
+                                                 ctl::kLUTDataB,
+                                                 ctl::kRow2551,
+                                                 ctl::kBlemishWhiteHorizontalIndex,
+                                                 ctl::kBlemishWhiteHorizontal,
+                                                 ctl::kBlemishWhiteVerticalIndex,
+                                                 ctl::kBlemishWhiteVertical,
+                                                 ctl::kRowSQLUT,
+                                                 ctl::kRowFAS,
+                                                 ctl::kRowABG,
+                                                 ctl::kSequencerSettingsIndex,
+                                                 ctl::kSequencerSettingsFrameCount,
+                                                 ctl::kSequencerSettingsNextIndex,
+                                                 ctl::kSequencerSettingsWidth,
+                                                 ctl::kSequencerSettingsHeight,
+                                                 ctl::kSequencerSettingsOffsetX,
+                                                 ctl::kSequencerSettingsOffsetY,
+                                                 ctl::kSequencerSettingsAnalogAllGain,
+                                                 ctl::kSequencerSettingsCommonExposureTime,
+                                                 ctl::kSequencerSettingsBinningH,
+                                                 ctl::kSequencerSettingsBinningV,
+                                                 ctl::kSequencerSettingsLutEnable,
+                                                 ctl::kSequencerSettingsBlackLevel,
+                                                 ctl::kSequencerSettingsAnalogRedGain,
+                                                 ctl::kSequencerSettingsAnalogBlueGain,
+                                                 ctl::kCounter0ResetButton,
+                                                 ctl::kCounter0ReadButton,
+                                                 ctl::kCounter1ResetButton,
+                                                 ctl::kCounter1ReadButton,
+                                                 ctl::kCounter2ResetButton,
+                                                 ctl::kCounter2ReadButton,
+                                                 ctl::kRow2878,
+                                                 ctl::kRow2880,
+                                                 ctl::kSupportedBaudRateMaxRate,
+                                                 ctl::kRowMRMD2,
+                                                 ctl::kSequencerSettingsRedExposureTime,
+                                                 ctl::kSequencerSettingsGreenExposureTime,
+                                                 ctl::kSequencerSettingsBlueExposureTime,
+                                                 ctl::kSequencerSettingsAnalogGreenGain,
+                                                 ctl::kImageScalingMode,
+                                                 ctl::kImageScalingSumMode};
 
 // The colour matrix and edge/colour enhancer rows keep their own clamps instead of ranges.
-constexpr std::initializer_list<int> kSpinRangeExcluded = {2631, 2633, 2635, 2637, 2640, 2643, 2646,
-                                                           2649, 2652, 2655, 2657, 2659, 2665, 2667,
-                                                           2669, 2671, 2673, 2675, 2898, 2906};
+constexpr std::initializer_list<int> kSpinRangeExcluded = {ctl::kColorMatrixRR,
+                                                           ctl::kColorMatrixRG,
+                                                           ctl::kColorMatrixRB,
+                                                           ctl::kColorMatrixGR,
+                                                           ctl::kColorMatrixGG,
+                                                           ctl::kColorMatrixGB,
+                                                           ctl::kColorMatrixBR,
+                                                           ctl::kColorMatrixBG,
+                                                           ctl::kColorMatrixBB,
+                                                           ctl::kColorEnhancerRed,
+                                                           ctl::kColorEnhancerCyan,
+                                                           ctl::kColorEnhancerGreen,
+                                                           ctl::kEdgeEnhancerEnable,
+                                                           ctl::kColorEnhancerEnable,
+                                                           ctl::kColorEnhancerMagenta,
+                                                           ctl::kColorEnhancerBlue,
+                                                           ctl::kColorEnhancerYellow,
+                                                           ctl::kEdgeEnhancerLevel,
+                                                           ctl::kSupportedBaudRateMaxRate,
+                                                           ctl::kRowMRMD2};
 
 constexpr int kGammaCodes[] = {45, 50, 55, 60, 65, 75, 80, 90, 100};
 
 constexpr int kSequencerPage = 115;
-constexpr int kSequencerIndexField = 2779;
-constexpr int kSequencerIndexSpinner = 2780;
 
 std::vector<int> Range(int from, int to) {
     std::vector<int> codes;
@@ -51,7 +146,6 @@ std::vector<int> Join(std::initializer_list<std::vector<int>> parts) {
 
 const std::vector<int> kBinningCodes = {1, 2};
 const std::vector<int> kActivationCodes = {1, 2, 3, 4};
-constexpr int kWhiteBalanceList = 1580;
 
 std::vector<int> TriggerSourceCodes() {
     return Join({Range(7, 14), {19}, Range(23, 26), {29, 36, 37}});
@@ -128,19 +222,20 @@ bool SettingsReloader::ReadAllSettings() {
         if (answered) {
             table.SetDataValue(row.ctrlId, value);
             switch (row.ctrlId) {
-                case 2575: {
+                case ctl::kLUTGamma: {
                     const int* end = std::end(kGammaCodes);
                     const int* found = std::find(std::begin(kGammaCodes), end, value);
-                    model_.SetSelection(2575,
+                    model_.SetSelection(ctl::kLUTGamma,
                                         found == end ? 0 : static_cast<int>(found - kGammaCodes));
                     break;
                 }
-                case 1422:
-                    model_.SetSelection(1422, CameraLinkLists::BaudEntryForCode(value));
+                case ctl::kDeviceSerialPortBaudRate:
+                    model_.SetSelection(ctl::kDeviceSerialPortBaudRate,
+                                        CameraLinkLists::BaudEntryForCode(value));
                     break;
-                case 1407: state_.m_ClConfguration = value; break;
-                case 1354: state_.m_BitAllocation = value; break;
-                case 2573: state_.m_SensClkFreq = value; break;
+                case ctl::kCameraLinkConfiguration: state_.m_ClConfguration = value; break;
+                case ctl::kImageFormatPixelFormat: state_.m_BitAllocation = value; break;
+                case ctl::kCameraLinkClockFrequency: state_.m_SensClkFreq = value; break;
                 default: break;
             }
         }
@@ -188,14 +283,18 @@ void SettingsReloader::ReloadAll() {
     hooks_.ApplyBaudRateLimit();
     FillBaudList();
 
-    hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(kSequencerIndexField));
+    hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(ctl::kSequencerSettingsIndex));
 
     if (core_.identity.Info().blemishWithinSensor) {
         // Blemish positions end at the sensor's last pixel; not raised again for another model.
-        for (int id : {1424, 1427, 1449, 1438, 1441, 1460}) {
+        for (int id : {ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteGreenHorizontal,
+                       ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteRedVertical,
+                       ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteBlueVertical}) {
             int minValue = 0, maxValue = 0;
             if (!table.GetMinMax(id, minValue, maxValue)) continue;
-            const bool horizontal = id == 1424 || id == 1427 || id == 1449;
+            const bool horizontal = id == ctl::kBlemishWhiteRedHorizontal ||
+                                    id == ctl::kBlemishWhiteGreenHorizontal ||
+                                    id == ctl::kBlemishWhiteBlueHorizontal;
             table.SetMinMax(id, minValue,
                             (horizontal ? core_.identity.SensorWidth()
                                         : core_.identity.SensorHeight()) - 1);
@@ -204,8 +303,8 @@ void SettingsReloader::ReloadAll() {
     ApplySpinRanges();
     // Writes and commits any changed row and rebuilds the white-balance list, which selects its
     // first entry; the camera's mode, read a moment ago, is what the list shows after a reload.
-    dispatcher_.OnListChange(1368);
-    ShowCodeIfListed(kWhiteBalanceList, table.GetDataValue(kWhiteBalanceList));
+    dispatcher_.OnListChange(ctl::kExposureTimeMode);
+    ShowCodeIfListed(ctl::kBalanceWhiteAutoMode, table.GetDataValue(ctl::kBalanceWhiteAutoMode));
 
     SetUpListItemData();
     hooks_.ApplyLocksAfterReload();
@@ -222,12 +321,12 @@ void SettingsReloader::ReconnectRefresh() {
     hooks_.UpdateExposureLimits();
 
     const bool individualGain = dispatcher_.IndividualGainOn();
-    for (int id : {1787, 1791}) {
+    for (int id : {ctl::kGainAnalogRed, ctl::kGainAnalogBlue}) {
         table.SetMinMax(id, individualGain ? 100 : 47, individualGain ? 6400 : 400);
     }
     ApplySpinRanges();
     hooks_.RereadVideoProcessing();
-    model_.SetRange(kSequencerIndexSpinner, 1, 128);
+    model_.SetRange(ctl::kSequencerSettingsIndexSpin, 1, 128);
     hooks_.LoadSequencerEntry(1);
     hooks_.ApplyBaudRateLimit();
 }
@@ -238,43 +337,47 @@ void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minVal
     const int width = core_.identity.SensorWidth();
     const int height = core_.identity.SensorHeight();
     const bool individualGain = dispatcher_.IndividualGainOn();
-    const bool entryBinned =
-        dispatcher_.BinningFactor(2797) == 2 || dispatcher_.BinningFactor(2798) == 2;
+    const bool entryBinned = dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningH) == 2 ||
+                             dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningV) == 2;
     switch (ctrlId) {
-        case 1359:  // Height: up to the sensor
+        case ctl::kImageFormatHeight:  // Height: up to the sensor
             maxValue = height;
             break;
-        case 2515:  // Width: the minimum follows the stored horizontal binning
-            minValue = core_.table.GetDataValue(1406) == 2 ? 48 : 96;
+        case ctl::kImageFormatWidth:  // Width: the minimum follows the stored horizontal binning
+            minValue = core_.table.GetDataValue(ctl::kBinningHorizontal) == 2 ? 48 : 96;
             maxValue = width;
             break;
         // The sequencer entry's width and height end at the binned sensor in both passes: the
         // refresh of every range runs right after a binning change, and the whole sensor there
         // would let a spin take the entry past what the camera can bin.
-        case 2785: {
-            const bool binned = sequencerRules ? dispatcher_.BinningFactor(2797) == 2
-                                               : core_.table.GetDataValue(2797) == 2;
+        case ctl::kSequencerSettingsWidth: {
+            const bool binned =
+                sequencerRules
+                    ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningH) == 2
+                    : core_.table.GetDataValue(ctl::kSequencerSettingsBinningH) == 2;
             minValue = binned ? 48 : 96;
             maxValue = binned ? width / 2 : width;
             break;
         }
-        case 2787: {
-            const bool binned = sequencerRules ? dispatcher_.BinningFactor(2798) == 2
-                                               : core_.table.GetDataValue(2798) == 2;
+        case ctl::kSequencerSettingsHeight: {
+            const bool binned =
+                sequencerRules
+                    ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningV) == 2
+                    : core_.table.GetDataValue(ctl::kSequencerSettingsBinningV) == 2;
             if (sequencerRules) minValue = 2;
             maxValue = binned ? height / 2 : height;
             break;
         }
-        case 2802:
-        case 2918:
-        case 2804:
+        case ctl::kSequencerSettingsAnalogRedGain:
+        case ctl::kSequencerSettingsAnalogGreenGain:
+        case ctl::kSequencerSettingsAnalogBlueGain:
             minValue = individualGain ? 100 : 47;
             maxValue = individualGain ? 6400 : 400;
             break;
-        case 2795:
-        case 2912:
-        case 2914:
-        case 2916: minValue = entryBinned ? 3 : 1; break;
+        case ctl::kSequencerSettingsCommonExposureTime:
+        case ctl::kSequencerSettingsRedExposureTime:
+        case ctl::kSequencerSettingsGreenExposureTime:
+        case ctl::kSequencerSettingsBlueExposureTime: minValue = entryBinned ? 3 : 1; break;
         default: break;
     }
     hooks_.OverrideSpinRange(ctrlId, minValue, maxValue);
@@ -333,7 +436,7 @@ void SettingsReloader::SetUpSequencerBinningList(int listId, const char* mnemoni
     model_.AddEntry(listId, "1", 1);
     model_.AddEntry(listId, "2", 2);
     int32_t reply = 0;
-    const int index = dispatcher_.EditNumber(kSequencerIndexField);
+    const int index = dispatcher_.EditNumber(ctl::kSequencerSettingsIndex);
     if (core_.command.QueryText(IndexedQueryLine(mnemonic, index), kQueryTimeoutMs, true, reply)) {
         model_.SetSelection(listId, reply - 1);
     }
@@ -352,55 +455,67 @@ void SettingsReloader::ShowCodeIfListed(int listId, int code) {
 }
 
 void SettingsReloader::SetUpItemCodes() {
-    for (int id : {1406, 1408}) SetCodesOnly(id, kBinningCodes);
-    SetCodesOnly(1349, TriggerSourceCodes());
-    SetCodesOnly(1350, kActivationCodes);
-    for (int id : {1356, 2907, 5139, 5141}) SetCodesOnly(id, LineSourceCodes());
-    for (int id : {2339, 2340}) SetCodesOnly(id, Join({NandBaseCodes(), {37}}));
-    for (int id : {2341, 2342}) SetCodesOnly(id, Join({NandBaseCodes(), {36}}));
-    for (int n = 0; n < 4; ++n) SetCodesOnly(2345 + n, PulseGeneratorSourceCodes(n));
-    SetCodesOnly(2810, {0, 1});
-    SetCodesOnly(2815, {0, 2});
-    SetCodesOnly(2820, {0, 3});
-    SetCodesOnly(1407, {0, 1, 2, 3});
-    SetCodesOnly(2575, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
-    SetCodesOnly(5129, {0, 1, 2, 3, 4});
-    for (int id : {2797, 2798}) SetCodesOnly(id, kBinningCodes);
+    for (int id : {ctl::kBinningHorizontal, ctl::kBinningVertical}) SetCodesOnly(id, kBinningCodes);
+    SetCodesOnly(ctl::kTriggerSource, TriggerSourceCodes());
+    SetCodesOnly(ctl::kTriggerActivation, kActivationCodes);
+    for (int id : {ctl::kLineSourceLine1TTLOut1Source, ctl::kLineSourceLine2OptOut1Source,
+                   ctl::kLineSourceLine3OptOut2Source, ctl::kLineSourceLine8TTLOut2Source})
+        SetCodesOnly(id, LineSourceCodes());
+    for (int id : {ctl::kNANDNand0In1Input, ctl::kNANDNand0In2Input})
+        SetCodesOnly(id, Join({NandBaseCodes(), {37}}));
+    for (int id : {ctl::kNANDNand1In1Input, ctl::kNANDNand1In2Input})
+        SetCodesOnly(id, Join({NandBaseCodes(), {36}}));
+    for (int n = 0; n < 4; ++n)
+        SetCodesOnly(ctl::kPulseGenerator0Source + n, PulseGeneratorSourceCodes(n));
+    SetCodesOnly(ctl::kCounter0Source, {0, 1});
+    SetCodesOnly(ctl::kCounter1Source, {0, 2});
+    SetCodesOnly(ctl::kCounter2Source, {0, 3});
+    SetCodesOnly(ctl::kCameraLinkConfiguration, {0, 1, 2, 3});
+    SetCodesOnly(ctl::kLUTGamma, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
+    SetCodesOnly(ctl::kCameraLinkTapGeometry, {0, 1, 2, 3, 4});
+    for (int id : {ctl::kSequencerSettingsBinningH, ctl::kSequencerSettingsBinningV})
+        SetCodesOnly(id, kBinningCodes);
 }
 
 void SettingsReloader::SetUpListItemData() {
     ControlTable& table = core_.table;
 
     // Binning: "1" and "2".
-    for (int id : {1406, 1408}) {
+    for (int id : {ctl::kBinningHorizontal, ctl::kBinningVertical}) {
         SetCodesOnly(id, kBinningCodes);
         model_.SetSelection(id, table.GetDataValue(id) - 1);
     }
 
     // Trigger source and activation.
-    SetCodes(1349, TriggerSourceCodes());
-    SetCodes(1350, kActivationCodes);
+    SetCodes(ctl::kTriggerSource, TriggerSourceCodes());
+    SetCodes(ctl::kTriggerActivation, kActivationCodes);
 
     // Signal sources of the output lines, the NAND inputs and the pulse generators.
-    for (int id : {1356, 2907, 5139, 5141}) SetCodes(id, LineSourceCodes());
-    for (int id : {2339, 2340}) SetCodes(id, Join({NandBaseCodes(), {37}}), 36, 17);
-    for (int id : {2341, 2342}) SetCodes(id, Join({NandBaseCodes(), {36}}), 37, 17);
-    for (int n = 0; n < 4; ++n) SetCodes(2345 + n, PulseGeneratorSourceCodes(n));
+    for (int id : {ctl::kLineSourceLine1TTLOut1Source, ctl::kLineSourceLine2OptOut1Source,
+                   ctl::kLineSourceLine3OptOut2Source, ctl::kLineSourceLine8TTLOut2Source})
+        SetCodes(id, LineSourceCodes());
+    for (int id : {ctl::kNANDNand0In1Input, ctl::kNANDNand0In2Input})
+        SetCodes(id, Join({NandBaseCodes(), {37}}), 36, 17);
+    for (int id : {ctl::kNANDNand1In1Input, ctl::kNANDNand1In2Input})
+        SetCodes(id, Join({NandBaseCodes(), {36}}), 37, 17);
+    for (int n = 0; n < 4; ++n)
+        SetCodes(ctl::kPulseGenerator0Source + n, PulseGeneratorSourceCodes(n));
 
     // Counter event sources keep their selection.
-    SetCodesOnly(2810, {0, 1});
-    SetCodesOnly(2815, {0, 2});
-    SetCodesOnly(2820, {0, 3});
+    SetCodesOnly(ctl::kCounter0Source, {0, 1});
+    SetCodesOnly(ctl::kCounter1Source, {0, 2});
+    SetCodesOnly(ctl::kCounter2Source, {0, 3});
 
     FillBaudList();
 
-    SetCodesOnly(1407, {0, 1, 2, 3});
-    SetCodesOnly(2575, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
-    SetCodesOnly(5129, {0, 1, 2, 3, 4});
-    model_.SetSelection(5129, table.GetDataValue(5129));
+    SetCodesOnly(ctl::kCameraLinkConfiguration, {0, 1, 2, 3});
+    SetCodesOnly(ctl::kLUTGamma, std::vector<int>(std::begin(kGammaCodes), std::end(kGammaCodes)));
+    SetCodesOnly(ctl::kCameraLinkTapGeometry, {0, 1, 2, 3, 4});
+    model_.SetSelection(ctl::kCameraLinkTapGeometry,
+                        table.GetDataValue(ctl::kCameraLinkTapGeometry));
 
-    SetUpSequencerBinningList(2797, "SQHB");
-    SetUpSequencerBinningList(2798, "SQVB");
+    SetUpSequencerBinningList(ctl::kSequencerSettingsBinningH, "SQHB");
+    SetUpSequencerBinningList(ctl::kSequencerSettingsBinningV, "SQVB");
 
     hooks_.SetUpListItemData();
 }

@@ -12,6 +12,7 @@
 #include "command/WindowLockList.h"
 #include "dialogs/TerminalLog.h"
 #include "dialogs/TerminalSession.h"
+#include "layouts/ControlIds.h"
 
 class QLabel;
 class QLineEdit;
@@ -41,7 +42,6 @@ public:
     static constexpr int kReadId = 1010;
     static constexpr int kStatusStripId = 1162;
     // The system page's button that shows this window.
-    static constexpr int kTerminalButtonId = 1012;
 
     // Builds the window hidden and joins the online status and window lock lists.
     CTerminalDialog(Core& core, QWidget* parent = nullptr);
@@ -65,7 +65,7 @@ public:
     // null: the Qt file dialogs. Otherwise it must outlive the window.
     void SetFileChooser(FileChooser* chooser);
 
-    // Joins the page logic's button path so 1012 shows this window.
+    // Joins the page logic's button path so the Terminal button shows this window.
     PageHooks& ButtonHook() { return buttonHook_; }
 
     // COnlineStatusUpdater
@@ -91,7 +91,7 @@ private:
     public:
         explicit TerminalButtonHook(CTerminalDialog& dialog) : dialog_(dialog) {}
         void ButtonAction(int ctrlId) override {
-            if (ctrlId == kTerminalButtonId) dialog_.ShowWindow();
+            if (ctrlId == ctl::kTerminalButton) dialog_.ShowWindow();
         }
 
     private:

@@ -36,6 +36,7 @@
 #include "gui/WheelFocusGuard.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
+#include "layouts/ControlIds.h"
 #include "layouts/Inventory.h"
 #include "platform/ApplicationShellPort.h"
 
@@ -135,12 +136,12 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 0);
     layout->setSpacing(0);
     tabBar_ = new QTabBar(central);
-    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(kTabControlId));
+    tabBar_->setObjectName(QStringLiteral("ctrl%1").arg(ctl::kMainTab));
     tabBar_->setExpanding(false);
     tabBar_->setDrawBase(true);
     stack_ = new QStackedWidget(central);
     stack_->setFrameShape(QFrame::StyledPanel);
-    strip_ = new StatusStripLabel(kStatusStripId, central);
+    strip_ = new StatusStripLabel(ctl::kOnlineStatusStrip, central);
     strip_->FitToLayout();
     layout->addWidget(tabBar_);
     layout->addWidget(stack_, 1);

@@ -67,8 +67,6 @@ public:
         kCmdAbout = 32774,
         kCmdOpenCommunication = 32785,
     };
-    static constexpr int kTabControlId = 1244;
-    static constexpr int kStatusStripId = 1161;
     static constexpr int kHiddenPageIndex = 4;  // page 123: created, never given a tab
     static constexpr int kEngineTimerMs = 25;
 

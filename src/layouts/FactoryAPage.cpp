@@ -12,60 +12,61 @@ PageSpec FactoryAPage() {
     // The logic fills the list from the rates the camera supports; it starts with the five that
     // every camera offers.
     p.Group("DeviceSerialPort");
-    p.List(1422, "Baud Rate", {"Baud9600", "Baud19200", "Baud38400", "Baud57600", "Baud115200"});
+    p.List(ctl::kDeviceSerialPortBaudRate, "Baud Rate",
+           {"Baud9600", "Baud19200", "Baud38400", "Baud57600", "Baud115200"});
     p.DisabledGroup("SupportedBaudRate");
-    p.ReadOnlyEdit(2898, "Max Rate");
+    p.ReadOnlyEdit(ctl::kSupportedBaudRateMaxRate, "Max Rate");
 
     p.Group("");
-    p.Button(1024, "Store All");
-    p.Button(1012, "Terminal");
-    p.Button(1014, "Camera Reset");
+    p.Button(ctl::kStoreAllButton, "Store All");
+    p.Button(ctl::kTerminalButton, "Terminal");
+    p.Button(ctl::kCameraResetButton, "Camera Reset");
 
     // Shown as a.b.c on one row, one digit per field.
     p.Group("XML Version");
-    p.Edit(2602, "Version", 0);
-    p.Edit(2603, ".", 0).SameRow();
-    p.Edit(2604, ".", 0).SameRow();
-    p.Button(2605, "Read");
-    p.Button(2606, "Write").Disabled();
+    p.Edit(ctl::kXMLVersionMajor, "Version", 0);
+    p.Edit(ctl::kXMLVersionMinor, ".", 0).SameRow();
+    p.Edit(ctl::kXMLVersionSub, ".", 0).SameRow();
+    p.Button(ctl::kXMLVersionReadButton, "Read");
+    p.Button(ctl::kXMLVersionWriteButton, "Write").Disabled();
 
     p.Group("Camera Model");
-    p.List(1855, "Model", {"QR-880X-SLK", "QR-240X-HSLK", "QR-460X-HSLK"}).Hidden();
-    p.Button(1016, "Set").Hidden();
+    p.List(ctl::kCameraModel, "Model", {"QR-880X-SLK", "QR-240X-HSLK", "QR-460X-HSLK"}).Hidden();
+    p.Button(ctl::kCameraModelSetButton, "Set").Hidden();
 
     p.DisabledGroup("HightSpeedCom Mode");
-    p.CheckBox(2876, "Hight Speed ON");
+    p.CheckBox(ctl::kHightSpeedComModeHightSpeedON, "Hight Speed ON");
 
     p.Group("Boot Area Set");
-    p.List(1470, "Area", {"Default Area", "Update Area"}).Hidden();
+    p.List(ctl::kBootAreaSetArea, "Area", {"Default Area", "Update Area"}).Hidden();
 
     p.Group("Temperature Factor");
-    p.Edit(2708, "Factor", 0).Hidden();
+    p.Edit(ctl::kTemperatureFactorFactor, "Factor", 0).Hidden();
 
     // Factory blemish maps: recalibrate, then per direction an index, a position and Write / Read.
     p.Group("Blemish White");
-    p.Button(2553, "Recalibrate").Hidden();
-    p.Button(2584, "Read Compensation Number").Hidden();
-    p.EditWithOwnSpinner(2557, "Index").Hidden();
-    p.EditWithOwnSpinner(2559, "Horizontal").Hidden();
-    p.Button(2561, "Write").Hidden();
-    p.Button(2562, "Read").Hidden();
-    p.EditWithOwnSpinner(2563, "Index").Hidden();
-    p.EditWithOwnSpinner(2565, "Vertical").Hidden();
-    p.Button(2567, "Write").Hidden();
-    p.Button(2568, "Read").Hidden();
+    p.Button(ctl::kBlemishWhiteRecalibrateButton, "Recalibrate").Hidden();
+    p.Button(ctl::kBlemishWhiteReadCompensationNumberButton, "Read Compensation Number").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishWhiteHorizontalIndex, "Index").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishWhiteHorizontal, "Horizontal").Hidden();
+    p.Button(ctl::kBlemishWhiteHorizontalWriteButton, "Write").Hidden();
+    p.Button(ctl::kBlemishWhiteHorizontalReadButton, "Read").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishWhiteVerticalIndex, "Index").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishWhiteVertical, "Vertical").Hidden();
+    p.Button(ctl::kBlemishWhiteVerticalWriteButton, "Write").Hidden();
+    p.Button(ctl::kBlemishWhiteVerticalReadButton, "Read").Hidden();
 
     p.Group("Blemish Black");
-    p.Button(1650, "Recalibrate").Hidden();
-    p.Button(2588, "Read Compensation Number").Hidden();
-    p.EditWithOwnSpinner(1452, "Index").Hidden();
-    p.EditWithOwnSpinner(1457, "Horizontal").Hidden();
-    p.Button(1520, "Write").Hidden();
-    p.Button(1522, "Read").Hidden();
-    p.EditWithOwnSpinner(1461, "Index").Hidden();
-    p.EditWithOwnSpinner(1465, "Vertical").Hidden();
-    p.Button(1523, "Write").Hidden();
-    p.Button(1524, "Read").Hidden();
+    p.Button(ctl::kBlemishBlackRecalibrateButton, "Recalibrate").Hidden();
+    p.Button(ctl::kBlemishBlackReadCompensationNumberButton, "Read Compensation Number").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishBlackHorizontalIndex, "Index").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishBlackHorizontal, "Horizontal").Hidden();
+    p.Button(ctl::kBlemishBlackHorizontalWriteButton, "Write").Hidden();
+    p.Button(ctl::kBlemishBlackHorizontalReadButton, "Read").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishBlackVerticalIndex, "Index").Hidden();
+    p.EditWithOwnSpinner(ctl::kBlemishBlackVertical, "Vertical").Hidden();
+    p.Button(ctl::kBlemishBlackVerticalWriteButton, "Write").Hidden();
+    p.Button(ctl::kBlemishBlackVerticalReadButton, "Read").Hidden();
     return p.Take();
 }
 

@@ -22,61 +22,71 @@ PageSpec UserBPage() {
     const std::vector<std::string> offOn = {"Off", "On"};
 
     p.Group("ALC Channel Area");
-    AreaGrid(p, {{1958, 1957, 1956, 1955},
-                 {1954, 1953, 1952, 1951},
-                 {1950, 1949, 1948, 1947},
-                 {1946, 1945, 1944, 1943}});
-    p.CheckBox(2540, "Select all");
+    AreaGrid(p, {{ctl::kALCChannelAreaHighLeft, ctl::kALCChannelAreaHighMidLeft,
+                  ctl::kALCChannelAreaHighMidRight, ctl::kALCChannelAreaHighRight},
+                 {ctl::kALCChannelAreaMidHighLeft, ctl::kALCChannelAreaMidHighMidLeft,
+                  ctl::kALCChannelAreaMidHighMidRight, ctl::kALCChannelAreaMidHighRight},
+                 {ctl::kALCChannelAreaMidLowLeft, ctl::kALCChannelAreaMidLowMidLeft,
+                  ctl::kALCChannelAreaMidLowMidRight, ctl::kALCChannelAreaMidLowRight},
+                 {ctl::kALCChannelAreaLowLeft, ctl::kALCChannelAreaLowMidLeft,
+                  ctl::kALCChannelAreaLowMidRight, ctl::kALCChannelAreaLowRight}});
+    p.CheckBox(ctl::kALCChannelAreaSelectAll, "Select all");
 
     p.Group("AWB Channel Area");
-    AreaGrid(p, {{1974, 1973, 1972, 1971},
-                 {1970, 1969, 1968, 1967},
-                 {1966, 1965, 1964, 1963},
-                 {1962, 1961, 1960, 1959}});
-    p.CheckBox(2543, "Select all");
+    AreaGrid(p, {{ctl::kAWBChannelAreaHighLeft, ctl::kAWBChannelAreaHighMidLeft,
+                  ctl::kAWBChannelAreaHighMidRight, ctl::kAWBChannelAreaHighRight},
+                 {ctl::kAWBChannelAreaMidHighLeft, ctl::kAWBChannelAreaMidHighMidLeft,
+                  ctl::kAWBChannelAreaMidHighMidRight, ctl::kAWBChannelAreaMidHighRight},
+                 {ctl::kAWBChannelAreaMidLowLeft, ctl::kAWBChannelAreaMidLowMidLeft,
+                  ctl::kAWBChannelAreaMidLowMidRight, ctl::kAWBChannelAreaMidLowRight},
+                 {ctl::kAWBChannelAreaLowLeft, ctl::kAWBChannelAreaLowMidLeft,
+                  ctl::kAWBChannelAreaLowMidRight, ctl::kAWBChannelAreaLowRight}});
+    p.CheckBox(ctl::kAWBChannelAreaSelectAll, "Select all");
 
     p.Group("ALC Control");
-    p.List(5119, "Control Reference", {"PeakChannel", "SelectedChannel"});
-    p.List(5120, "Control Channel", {"Red", "Green", "Blue"});
-    p.Edit(1366, "Target Level (%)", 1371);
-    p.Edit(2896, "Control Ratio (%)", 5121);
-    p.Button(1871, "Status Read");
-    p.ReadOnlyEdit(1873, "Status");
+    p.List(ctl::kALCControlControlReference, "Control Reference",
+           {"PeakChannel", "SelectedChannel"});
+    p.List(ctl::kALCControlControlChannel, "Control Channel", {"Red", "Green", "Blue"});
+    p.Edit(ctl::kALCControlTargetLevel, "Target Level (%)", ctl::kALCControlTargetLevelSpin);
+    p.Edit(ctl::kALCControlControlRatio, "Control Ratio (%)", ctl::kALCControlControlRatioSpin);
+    p.Button(ctl::kALCControlStatusReadButton, "Status Read");
+    p.ReadOnlyEdit(ctl::kALCControlStatus, "Status");
 
     p.Group("AWB Control");
-    p.Edit(2703, "Control Speed", 2704);
-    p.Button(2920, "Result Read");
-    p.ReadOnlyEdit(2904, "Result");
+    p.Edit(ctl::kAWBControlControlSpeed, "Control Speed", ctl::kAWBControlControlSpeedSpin);
+    p.Button(ctl::kAWBControlResultReadButton, "Result Read");
+    p.ReadOnlyEdit(ctl::kAWBControlResult, "Result");
 
     // The type list depends on the model: the logic removes "ColorShading" where it is missing.
     p.Group("Shading Correction");
-    p.List(1404, "Mode", {"Off", "User1", "User2", "User3"});
-    p.List(1868, "Type", {"FlatShading", "ColorShading"});
-    p.Button(1405, "Recalibrate Shading");
-    p.Button(2921, "Result Read");
-    p.ReadOnlyEdit(1875, "Result");
+    p.List(ctl::kShadingCorrectionMode, "Mode", {"Off", "User1", "User2", "User3"});
+    p.List(ctl::kShadingCorrectionType, "Type", {"FlatShading", "ColorShading"});
+    p.Button(ctl::kShadingCorrectionRecalibrateShadingButton, "Recalibrate Shading");
+    p.Button(ctl::kShadingCorrectionResultReadButton, "Result Read");
+    p.ReadOnlyEdit(ctl::kShadingCorrectionResult, "Result");
 
     // Index and data fields are only collected; the Read and Write buttons talk to the camera.
     p.Group("LUT");
-    p.List(1381, "LUT Mode", {"Off", "Gamma", "UserLUT"});
-    p.List(2575, "Gamma", {"0.45", "0.5", "0.55", "0.6", "0.65", "0.75", "0.8", "0.9", "1.0"})
-        .LabelId(1848);
-    p.Button(1573, "Open LUT Table");
-    p.Edit(2518, "Index", 2519).Column("R");
-    p.Edit(2520, "Data", 2521).Column("R");
-    p.Button(2522, "Read").Column("R");
-    p.Button(2523, "Write").Column("R");
-    p.Edit(2524, "Index", 2525).Column("G");
-    p.Edit(2526, "Data", 2527).Column("G");
-    p.Button(2528, "Read").Column("G");
-    p.Button(2529, "Write").Column("G");
-    p.Edit(2530, "Index", 2531).Column("B");
-    p.Edit(2532, "Data", 2533).Column("B");
-    p.Button(2534, "Read").Column("B");
-    p.Button(2535, "Write").Column("B");
+    p.List(ctl::kLUTLUTMode, "LUT Mode", {"Off", "Gamma", "UserLUT"});
+    p.List(ctl::kLUTGamma, "Gamma",
+           {"0.45", "0.5", "0.55", "0.6", "0.65", "0.75", "0.8", "0.9", "1.0"})
+        .LabelId(ctl::kLUTGammaLabel);
+    p.Button(ctl::kLUTOpenLUTTableButton, "Open LUT Table");
+    p.Edit(ctl::kLUTIndexR, "Index", ctl::kLUTIndexRSpin).Column("R");
+    p.Edit(ctl::kLUTDataR, "Data", ctl::kLUTDataRSpin).Column("R");
+    p.Button(ctl::kLUTReadRButton, "Read").Column("R");
+    p.Button(ctl::kLUTWriteRButton, "Write").Column("R");
+    p.Edit(ctl::kLUTIndexG, "Index", ctl::kLUTIndexGSpin).Column("G");
+    p.Edit(ctl::kLUTDataG, "Data", ctl::kLUTDataGSpin).Column("G");
+    p.Button(ctl::kLUTReadGButton, "Read").Column("G");
+    p.Button(ctl::kLUTWriteGButton, "Write").Column("G");
+    p.Edit(ctl::kLUTIndexB, "Index", ctl::kLUTIndexBSpin).Column("B");
+    p.Edit(ctl::kLUTDataB, "Data", ctl::kLUTDataBSpin).Column("B");
+    p.Button(ctl::kLUTReadBButton, "Read").Column("B");
+    p.Button(ctl::kLUTWriteBButton, "Write").Column("B");
 
     p.Group("Video Process Bypass");
-    p.List(2594, "Mode", offOn);
+    p.List(ctl::kVideoProcessBypassMode, "Mode", offOn);
     return p.Take();
 }
 

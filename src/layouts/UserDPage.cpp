@@ -9,23 +9,37 @@ PageSpec UserDPage() {
     const std::vector<std::string> offOn = {"Off", "On"};
 
     p.Group("Sequencer Control");
-    p.List(2901, "Mode", offOn);
-    p.List(2902, "Type", {"TriggerSequencerMode", "CommandSequencerMode"});
-    p.Edit(2910, "Start Index", 2911);
-    p.Edit(2807, "Command Sequencer Index", 2808);
-    p.Button(2569, "Read Active Index");
-    p.ReadOnlyEdit(2570, "Active Index");
-    p.Button(2571, "Reset");
+    p.List(ctl::kSequencerControlMode, "Mode", offOn);
+    p.List(ctl::kSequencerControlType, "Type", {"TriggerSequencerMode", "CommandSequencerMode"});
+    p.Edit(ctl::kSequencerControlStartIndex, "Start Index", ctl::kSequencerControlStartIndexSpin);
+    p.Edit(ctl::kSequencerControlCommandSequencerIndex, "Command Sequencer Index",
+           ctl::kSequencerControlCommandSequencerIndexSpin);
+    p.Button(ctl::kSequencerControlReadActiveIndexButton, "Read Active Index");
+    p.ReadOnlyEdit(ctl::kSequencerControlActiveIndex, "Active Index");
+    p.Button(ctl::kSequencerControlResetButton, "Reset");
 
     p.Group("Multi ROI");
-    p.List(5174, "Mode", offOn);
-    p.Edit(5175, "H Enable", 5176);
-    p.Edit(5177, "V Enable", 5178);
+    p.List(ctl::kMultiROIMode, "Mode", offOn);
+    p.Edit(ctl::kMultiROIHEnable, "H Enable", ctl::kMultiROIHEnableSpin);
+    p.Edit(ctl::kMultiROIVEnable, "V Enable", ctl::kMultiROIVEnableSpin);
     // Column k is "Index k"; each edit's spinner has the next id.
     const int columns[8][4] = {
-        {2712, 2720, 2728, 2736}, {2714, 2722, 2730, 2738}, {2716, 2724, 2732, 2740},
-        {2718, 2726, 2734, 2742}, {2744, 2746, 2748, 2750}, {2752, 2754, 2756, 2758},
-        {2760, 2762, 2764, 2766}, {2768, 2770, 2772, 2774},
+        {ctl::kMultiROIWidthIndex1, ctl::kMultiROIHeightIndex1, ctl::kMultiROIOffsetXIndex1,
+         ctl::kMultiROIOffsetYIndex1},
+        {ctl::kMultiROIWidthIndex2, ctl::kMultiROIHeightIndex2, ctl::kMultiROIOffsetXIndex2,
+         ctl::kMultiROIOffsetYIndex2},
+        {ctl::kMultiROIWidthIndex3, ctl::kMultiROIHeightIndex3, ctl::kMultiROIOffsetXIndex3,
+         ctl::kMultiROIOffsetYIndex3},
+        {ctl::kMultiROIWidthIndex4, ctl::kMultiROIHeightIndex4, ctl::kMultiROIOffsetXIndex4,
+         ctl::kMultiROIOffsetYIndex4},
+        {ctl::kMultiROIWidthIndex5, ctl::kMultiROIHeightIndex5, ctl::kMultiROIOffsetXIndex5,
+         ctl::kMultiROIOffsetYIndex5},
+        {ctl::kMultiROIWidthIndex6, ctl::kMultiROIHeightIndex6, ctl::kMultiROIOffsetXIndex6,
+         ctl::kMultiROIOffsetYIndex6},
+        {ctl::kMultiROIWidthIndex7, ctl::kMultiROIHeightIndex7, ctl::kMultiROIOffsetXIndex7,
+         ctl::kMultiROIOffsetYIndex7},
+        {ctl::kMultiROIWidthIndex8, ctl::kMultiROIHeightIndex8, ctl::kMultiROIOffsetXIndex8,
+         ctl::kMultiROIOffsetYIndex8},
     };
     const char* const rows[4] = {"Width", "Height", "Offset X", "Offset Y"};
     for (int k = 0; k < 8; ++k) {
@@ -37,26 +51,42 @@ PageSpec UserDPage() {
     // One entry of the sequencer table, edited here and sent as a whole by "Write". The binning
     // lists are emptied and refilled with "1" and "2" at set-up.
     p.Group("Sequencer Settings");
-    p.Edit(2779, "Index", 2780);
-    p.Edit(2781, "Frame Count", 2782);
-    p.Edit(2783, "Next Index", 2784);
-    p.List(2797, "Binning H", {"1", "2"});
-    p.List(2798, "Binning V", {"1", "2"});
-    p.Edit(2785, "Width", 2786);
-    p.Edit(2787, "Height", 2788);
-    p.Edit(2789, "OffsetX", 2790);
-    p.Edit(2791, "OffsetY", 2792);
-    p.Edit(2795, "Common", 2796).Column("Exposure Time");
-    p.Edit(2912, "Red", 2913).Column("Exposure Time");
-    p.Edit(2914, "Green", 2915).Column("Exposure Time");
-    p.Edit(2916, "Blue", 2917).Column("Exposure Time");
-    p.Edit(2793, "Analog All ", 2794).Column("Gain");
-    p.Edit(2802, "Analog Red", 2803).Column("Gain");
-    p.Edit(2918, "Analog Green", 2919).Column("Gain");
-    p.Edit(2804, "Analog Blue", 2805).Column("Gain");
-    p.Edit(2800, "Black Level", 2801);
-    p.List(2799, "Lut Enable", offOn);
-    p.Button(2806, "Write");
+    p.Edit(ctl::kSequencerSettingsIndex, "Index", ctl::kSequencerSettingsIndexSpin);
+    p.Edit(ctl::kSequencerSettingsFrameCount, "Frame Count", ctl::kSequencerSettingsFrameCountSpin);
+    p.Edit(ctl::kSequencerSettingsNextIndex, "Next Index", ctl::kSequencerSettingsNextIndexSpin);
+    p.List(ctl::kSequencerSettingsBinningH, "Binning H", {"1", "2"});
+    p.List(ctl::kSequencerSettingsBinningV, "Binning V", {"1", "2"});
+    p.Edit(ctl::kSequencerSettingsWidth, "Width", ctl::kSequencerSettingsWidthSpin);
+    p.Edit(ctl::kSequencerSettingsHeight, "Height", ctl::kSequencerSettingsHeightSpin);
+    p.Edit(ctl::kSequencerSettingsOffsetX, "OffsetX", ctl::kSequencerSettingsOffsetXSpin);
+    p.Edit(ctl::kSequencerSettingsOffsetY, "OffsetY", ctl::kSequencerSettingsOffsetYSpin);
+    p.Edit(ctl::kSequencerSettingsCommonExposureTime, "Common",
+           ctl::kSequencerSettingsCommonExposureTimeSpin)
+        .Column("Exposure Time");
+    p.Edit(ctl::kSequencerSettingsRedExposureTime, "Red",
+           ctl::kSequencerSettingsRedExposureTimeSpin)
+        .Column("Exposure Time");
+    p.Edit(ctl::kSequencerSettingsGreenExposureTime, "Green",
+           ctl::kSequencerSettingsGreenExposureTimeSpin)
+        .Column("Exposure Time");
+    p.Edit(ctl::kSequencerSettingsBlueExposureTime, "Blue",
+           ctl::kSequencerSettingsBlueExposureTimeSpin)
+        .Column("Exposure Time");
+    p.Edit(ctl::kSequencerSettingsAnalogAllGain, "Analog All ",
+           ctl::kSequencerSettingsAnalogAllGainSpin)
+        .Column("Gain");
+    p.Edit(ctl::kSequencerSettingsAnalogRedGain, "Analog Red",
+           ctl::kSequencerSettingsAnalogRedGainSpin)
+        .Column("Gain");
+    p.Edit(ctl::kSequencerSettingsAnalogGreenGain, "Analog Green",
+           ctl::kSequencerSettingsAnalogGreenGainSpin)
+        .Column("Gain");
+    p.Edit(ctl::kSequencerSettingsAnalogBlueGain, "Analog Blue",
+           ctl::kSequencerSettingsAnalogBlueGainSpin)
+        .Column("Gain");
+    p.Edit(ctl::kSequencerSettingsBlackLevel, "Black Level", ctl::kSequencerSettingsBlackLevelSpin);
+    p.List(ctl::kSequencerSettingsLutEnable, "Lut Enable", offOn);
+    p.Button(ctl::kSequencerSettingsWriteButton, "Write");
     return p.Take();
 }
 

@@ -53,15 +53,30 @@ std::string IndexText(const std::string& text, int number) {
 
 // Red, green, blue. Red's clear does not reread its positions.
 static constexpr ColourBlemish::Colour kColours[] = {
-    {1417, 2581, 2583, "BNUMR", 2882, "BMCLRR", false},
-    {1423, 2585, 2587, "BNUMG", 2883, "BMCLRG", true},
-    {1456, 2589, 2592, "BNUMB", 2884, "BMCLRB", true},
+    {ctl::kBlemishWhiteRedIndex, ctl::kBlemishWhiteRedThresholdReadButton,
+     ctl::kBlemishWhiteRedCompensationNumber, "BNUMR", ctl::kBlemishWhiteRedClearButton, "BMCLRR",
+     false},
+    {ctl::kBlemishWhiteGreenIndex, ctl::kBlemishWhiteGreenThresholdReadButton,
+     ctl::kBlemishWhiteGreenCompensationNumber, "BNUMG", ctl::kBlemishWhiteGreenClearButton,
+     "BMCLRG", true},
+    {ctl::kBlemishWhiteBlueIndex, ctl::kBlemishWhiteBlueThresholdReadButton,
+     ctl::kBlemishWhiteBlueCompensationNumber, "BNUMB", ctl::kBlemishWhiteBlueClearButton, "BMCLRB",
+     true},
 };
 
 static constexpr ColourBlemish::Position kPositions[] = {
-    {0, 1424, 1430, 1512, "BMPXWR"}, {0, 1438, 1431, 1513, "BMPYWR"},
-    {1, 1427, 1433, 1515, "BMPXWG"}, {1, 1441, 1437, 1517, "BMPYWG"},
-    {2, 1449, 1453, 1519, "BMPXWB"}, {2, 1460, 1464, 1521, "BMPYWB"},
+    {0, ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteRedHorizontalWriteButton,
+     ctl::kBlemishWhiteRedHorizontalReadButton, "BMPXWR"},
+    {0, ctl::kBlemishWhiteRedVertical, ctl::kBlemishWhiteRedVerticalWriteButton,
+     ctl::kBlemishWhiteRedVerticalReadButton, "BMPYWR"},
+    {1, ctl::kBlemishWhiteGreenHorizontal, ctl::kBlemishWhiteGreenHorizontalWriteButton,
+     ctl::kBlemishWhiteGreenHorizontalReadButton, "BMPXWG"},
+    {1, ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteGreenVerticalWriteButton,
+     ctl::kBlemishWhiteGreenVerticalReadButton, "BMPYWG"},
+    {2, ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteBlueHorizontalWriteButton,
+     ctl::kBlemishWhiteBlueHorizontalReadButton, "BMPXWB"},
+    {2, ctl::kBlemishWhiteBlueVertical, ctl::kBlemishWhiteBlueVerticalWriteButton,
+     ctl::kBlemishWhiteBlueVerticalReadButton, "BMPYWB"},
 };
 
 Ids ColourBlemish::Owned(PageEvent event) const {
@@ -75,9 +90,9 @@ std::string ColourBlemish::ResultText(int code) {
 
 void ColourBlemish::ButtonAction(int ctrlId) {
     switch (ctrlId) {
-        case kDetect: RunAndReport("BMRCW"); return;
-        case kStore: RunAndReport("BMS"); return;
-        case kResultRead: ReadResult(); return;
+        case ctl::kBlemishControlDetectButton: RunAndReport("BMRCW"); return;
+        case ctl::kBlemishControlStoreButton: RunAndReport("BMS"); return;
+        case ctl::kBlemishControlResultReadButton: ReadResult(); return;
         default: break;
     }
     for (const Colour& colour : kColours) {
@@ -98,7 +113,7 @@ void ColourBlemish::RunAndReport(const char* mnemonic) {
 
 void ColourBlemish::ReadResult() {
     int code = 0;
-    if (ctx_.Query("BMR", code)) ctx_.SetText(kResult, ResultText(code));
+    if (ctx_.Query("BMR", code)) ctx_.SetText(ctl::kBlemishControlResult, ResultText(code));
 }
 
 void ColourBlemish::ReadCompensationNumber(const Colour& colour) {

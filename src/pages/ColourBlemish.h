@@ -11,14 +11,20 @@ namespace zz {
 
 class ColourBlemish : public PageUnit {
 public:
-    static constexpr int kDetect = 1409;      // BMRCW
-    static constexpr int kStore = 1413;       // BMS
-    static constexpr int kResultRead = 5166;  // BMR
-    static constexpr int kResult = 5167;
-    static constexpr std::array<int, 3> kCompensationNumberReads = {2581, 2585, 2589};
-    static constexpr std::array<int, 3> kClears = {2882, 2883, 2884};
-    static constexpr std::array<int, 6> kPositionWrites = {1430, 1431, 1433, 1437, 1453, 1464};
-    static constexpr std::array<int, 6> kPositionReads = {1512, 1513, 1515, 1517, 1519, 1521};
+    static constexpr std::array<int, 3> kCompensationNumberReads = {
+        ctl::kBlemishWhiteRedThresholdReadButton, ctl::kBlemishWhiteGreenThresholdReadButton,
+        ctl::kBlemishWhiteBlueThresholdReadButton};
+    static constexpr std::array<int, 3> kClears = {ctl::kBlemishWhiteRedClearButton,
+                                                   ctl::kBlemishWhiteGreenClearButton,
+                                                   ctl::kBlemishWhiteBlueClearButton};
+    static constexpr std::array<int, 6> kPositionWrites = {
+        ctl::kBlemishWhiteRedHorizontalWriteButton,   ctl::kBlemishWhiteRedVerticalWriteButton,
+        ctl::kBlemishWhiteGreenHorizontalWriteButton, ctl::kBlemishWhiteGreenVerticalWriteButton,
+        ctl::kBlemishWhiteBlueHorizontalWriteButton,  ctl::kBlemishWhiteBlueVerticalWriteButton};
+    static constexpr std::array<int, 6> kPositionReads = {
+        ctl::kBlemishWhiteRedHorizontalReadButton,   ctl::kBlemishWhiteRedVerticalReadButton,
+        ctl::kBlemishWhiteGreenHorizontalReadButton, ctl::kBlemishWhiteGreenVerticalReadButton,
+        ctl::kBlemishWhiteBlueHorizontalReadButton,  ctl::kBlemishWhiteBlueVerticalReadButton};
 
     static constexpr int kDetectTimeoutMs = 10000;
     static constexpr int kPositionTimeoutMs = 4000;
@@ -46,8 +52,10 @@ private:
     void RunAndReport(const char* mnemonic);
     void ReadResult();
 
-    static constexpr auto kButtons = JoinIds(kDetect, kStore, kResultRead, kCompensationNumberReads,
-                                             kClears, kPositionWrites, kPositionReads);
+    static constexpr auto kButtons =
+        JoinIds(ctl::kBlemishControlDetectButton, ctl::kBlemishControlStoreButton,
+                ctl::kBlemishControlResultReadButton, kCompensationNumberReads, kClears,
+                kPositionWrites, kPositionReads);
 };
 
 }  // namespace zz

@@ -12,8 +12,12 @@ namespace zz {
 class ExposureLimits {
 public:
     static constexpr int kMaximum = 8000000;
-    static constexpr std::array<int, 4> kExposures = {1338, 1343, 1345, 1347};  // PE PER PEG PEB
-    static constexpr std::array<int, 4> kSequencerExposures = {2795, 2912, 2914, 2916};
+    static constexpr std::array<int, 4> kExposures = {
+        ctl::kExposureTimeCommon, ctl::kExposureTimeRed, ctl::kExposureTimeGreen,
+        ctl::kExposureTimeBlue};  // PE PER PEG PEB
+    static constexpr std::array<int, 4> kSequencerExposures = {
+        ctl::kSequencerSettingsCommonExposureTime, ctl::kSequencerSettingsRedExposureTime,
+        ctl::kSequencerSettingsGreenExposureTime, ctl::kSequencerSettingsBlueExposureTime};
     static constexpr int kFloor = CameraModels::kExposureFloor;
 
     explicit ExposureLimits(PageContext& ctx) : ctx_(ctx) {}

@@ -17,24 +17,24 @@ struct RegionField {
 };
 
 constexpr RegionField kRegion[] = {
-    {ImageFormat::kOffsetY, ImageFormat::kOffsetYSpin, ImageFormat::kHeight,
-     ImageFormat::kHeightSpin, ImageFormat::kMinHeight, false},
-    {ImageFormat::kHeight, ImageFormat::kHeightSpin, ImageFormat::kOffsetY,
-     ImageFormat::kOffsetYSpin, 0, false},
-    {ImageFormat::kOffsetX, ImageFormat::kOffsetXSpin, ImageFormat::kWidth, ImageFormat::kWidthSpin,
-     ImageFormat::kMinWidth, true},
-    {ImageFormat::kWidth, ImageFormat::kWidthSpin, ImageFormat::kOffsetX, ImageFormat::kOffsetXSpin,
-     0, true},
+    {ctl::kImageFormatOffsetY, ctl::kImageFormatOffsetYSpin, ctl::kImageFormatHeight,
+     ctl::kImageFormatHeightSpin, ImageFormat::kMinHeight, false},
+    {ctl::kImageFormatHeight, ctl::kImageFormatHeightSpin, ctl::kImageFormatOffsetY,
+     ctl::kImageFormatOffsetYSpin, 0, false},
+    {ctl::kImageFormatOffsetX, ctl::kImageFormatOffsetXSpin, ctl::kImageFormatWidth,
+     ctl::kImageFormatWidthSpin, ImageFormat::kMinWidth, true},
+    {ctl::kImageFormatWidth, ctl::kImageFormatWidthSpin, ctl::kImageFormatOffsetX,
+     ctl::kImageFormatOffsetXSpin, 0, true},
 };
 
 // The region as the camera reports it, in the order it is read back.
 constexpr struct {
     int field;
     const char* mnemonic;
-} kReadBack[] = {{ImageFormat::kHeight, "HTL"},
-                 {ImageFormat::kWidth, "WTC"},
-                 {ImageFormat::kOffsetY, "OFL"},
-                 {ImageFormat::kOffsetX, "OFC"}};
+} kReadBack[] = {{ctl::kImageFormatHeight, "HTL"},
+                 {ctl::kImageFormatWidth, "WTC"},
+                 {ctl::kImageFormatOffsetY, "OFL"},
+                 {ctl::kImageFormatOffsetX, "OFC"}};
 
 // Test patterns of a supported model; the colour bars sit at 4, 5 and 6.
 constexpr int kColourBarPosition = 4;
@@ -52,11 +52,11 @@ Ids ImageFormat::Owned(PageEvent event) const {
 }
 
 void ImageFormat::BeforeListChange(int ctrlId) {
-    if (ctrlId == kHorizontalBinning || ctrlId == kVerticalBinning) OnBinning(ctrlId);
+    if (ctrlId == ctl::kBinningHorizontal || ctrlId == ctl::kBinningVertical) OnBinning(ctrlId);
 }
 
 void ImageFormat::OnBinning(int listId) {
-    const bool horizontal = listId == kHorizontalBinning;
+    const bool horizontal = listId == ctl::kBinningHorizontal;
     const char* mnemonic = horizontal ? "HB" : "VB";
     ctx_.SendSetLine(mnemonic, ctx_.Selection(listId) + 1);
     int factor = 0;
@@ -102,10 +102,10 @@ void ImageFormat::ApplyModelLayout() { ApplyTestPatternList(); }
 void ImageFormat::ApplyTestPatternList() {
     if (ctx_.Identity().IsSupportedModel()) {
         for (int i = 0; i < 3; ++i) {
-            ctx_.InsertEntryIfMissing(kTestPattern, kColourBarPosition + i, kColourBars[i]);
+            ctx_.InsertEntryIfMissing(ctl::kTestPattern, kColourBarPosition + i, kColourBars[i]);
         }
     } else {
-        for (const char* bar : kColourBars) ctx_.RemoveEntries(kTestPattern, bar);
+        for (const char* bar : kColourBars) ctx_.RemoveEntries(ctl::kTestPattern, bar);
     }
 }
 

@@ -12,18 +12,6 @@ namespace zz {
 
 class ImageFormat : public PageUnit {
 public:
-    static constexpr int kOffsetY = 1357;  // OFL
-    static constexpr int kOffsetYSpin = 1358;
-    static constexpr int kHeight = 1359;  // HTL
-    static constexpr int kHeightSpin = 1579;
-    static constexpr int kOffsetX = 2513;  // OFC
-    static constexpr int kOffsetXSpin = 2514;
-    static constexpr int kWidth = 2515;  // WTC
-    static constexpr int kWidthSpin = 2516;
-    static constexpr int kHorizontalBinning = 1406;  // HB: "1", "2"
-    static constexpr int kVerticalBinning = 1408;    // VB: "1", "2"
-    static constexpr int kTestPattern = 1386;        // TPN
-
     static constexpr int kMinWidth = 96;
     static constexpr int kMinHeight = 8;
 
@@ -42,8 +30,11 @@ public:
     void ApplyTestPatternList();
 
 private:
-    static constexpr std::array<int, 2> kBeforeLists = {kHorizontalBinning, kVerticalBinning};
-    static constexpr std::array<int, 4> kRegionFields = {kOffsetY, kHeight, kOffsetX, kWidth};
+    static constexpr std::array<int, 2> kBeforeLists = {ctl::kBinningHorizontal,
+                                                        ctl::kBinningVertical};
+    static constexpr std::array<int, 4> kRegionFields = {
+        ctl::kImageFormatOffsetY, ctl::kImageFormatHeight, ctl::kImageFormatOffsetX,
+        ctl::kImageFormatWidth};
 
     void OnBinning(int listId);
 };

@@ -52,8 +52,9 @@ struct LutChannel {
     int indexEdit;
     int dataEdit;
 };
-constexpr LutChannel kLutChannels[] = {
-    {"LUTR", 2518, 2520}, {"LUTG", 2524, 2526}, {"LUTB", 2530, 2532}};
+constexpr LutChannel kLutChannels[] = {{"LUTR", ctl::kLUTIndexR, ctl::kLUTDataR},
+                                       {"LUTG", ctl::kLUTIndexG, ctl::kLUTDataG},
+                                       {"LUTB", ctl::kLUTIndexB, ctl::kLUTDataB}};
 
 // The index goes to the camera as typed (leading zeros kept), so it must be nothing but digits:
 // anything else could end the line early and smuggle a second command in.
@@ -84,28 +85,34 @@ Ids ImageProcessing::Owned(PageEvent event) const {
 }
 
 void ImageProcessing::ReplaceListChange(int ctrlId) {
-    if (ctrlId == kGamma) OnGamma();
+    if (ctrlId == ctl::kLUTGamma) OnGamma();
 }
 
 void ImageProcessing::BeforeListChange(int ctrlId) {
-    if (ctrlId == kLutMode) ApplyLutModeRule();
+    if (ctrlId == ctl::kLUTLUTMode) ApplyLutModeRule();
 }
 
 void ImageProcessing::AfterListChange(int ctrlId) {
-    if (ctrlId == kBypass) ApplyBypassRule();
+    if (ctrlId == ctl::kVideoProcessBypassMode) ApplyBypassRule();
 }
 
 void ImageProcessing::AfterCheckClick(int ctrlId) { OnSelectAll(ctrlId); }
 
 void ImageProcessing::ButtonAction(int ctrlId) {
     switch (ctrlId) {
-        case kAlcStatusRead: ShowStatus(kAlcStatus, "ATCS", true, &AlcStatusText); return;
-        case kAwbResultRead: ShowStatus(kAwbResult, "AWRS", true, &AwbResultText); return;
-        case kShadingResultRead:
-            ShowStatus(kShadingResult, "SDRS", false, &ShadingResultText);
+        case ctl::kALCControlStatusReadButton:
+            ShowStatus(ctl::kALCControlStatus, "ATCS", true, &AlcStatusText);
             return;
-        case kRecalibrateShading: ctx_.Set("RS", 0, kShadingTimeoutMs); return;
-        case kOpenLutTable: ctx_.LutEditor().ShowMonochromeEditor(); return;
+        case ctl::kAWBControlResultReadButton:
+            ShowStatus(ctl::kAWBControlResult, "AWRS", true, &AwbResultText);
+            return;
+        case ctl::kShadingCorrectionResultReadButton:
+            ShowStatus(ctl::kShadingCorrectionResult, "SDRS", false, &ShadingResultText);
+            return;
+        case ctl::kShadingCorrectionRecalibrateShadingButton:
+            ctx_.Set("RS", 0, kShadingTimeoutMs);
+            return;
+        case ctl::kLUTOpenLUTTableButton: ctx_.LutEditor().ShowMonochromeEditor(); return;
         default: break;
     }
     for (int channel = 0; channel < 3; ++channel) {
@@ -117,9 +124,9 @@ void ImageProcessing::ButtonAction(int ctrlId) {
 // ---- Handlers ------------------------------------------------------------------------------
 
 void ImageProcessing::OnGamma() {
-    const int index = ctx_.Selection(kGamma);
+    const int index = ctx_.Selection(ctl::kLUTGamma);
     const bool inList = index > 0 && index < static_cast<int>(kGammaCodes.size());
-    ctx_.Store(kGamma, inList ? kGammaCodes[index] : kGammaCodes[0]);
+    ctx_.Store(ctl::kLUTGamma, inList ? kGammaCodes[index] : kGammaCodes[0]);
     ctx_.Refresh();
     ctx_.Flush();
 }
@@ -156,16 +163,17 @@ void ImageProcessing::WriteLutEntry(int channel) {
 // ---- Rules ---------------------------------------------------------------------------------
 
 void ImageProcessing::ApplyLutModeRule() {
-    int mode = ctx_.Selection(kLutMode);
+    int mode = ctx_.Selection(ctl::kLUTLUTMode);
     if (mode != kLutGamma && mode != kLutUser) mode = kLutOff;
     if (mode == kLutOff) ctx_.LutEditor().HideMonochromeEditor();
     // The editor edits the user table, so it opens in "UserLUT" mode only.
-    ctx_.Enable(kOpenLutTable, mode == kLutUser);
-    ctx_.Enable({kGamma, kGammaLabel}, mode == kLutGamma);
+    ctx_.Enable(ctl::kLUTOpenLUTTableButton, mode == kLutUser);
+    ctx_.Enable({ctl::kLUTGamma, ctl::kLUTGammaLabel}, mode == kLutGamma);
 }
 
 void ImageProcessing::EnableGrid(int checkId) {
-    const int first = checkId == kAlcSelectAll ? kAlcFirstArea : kAwbFirstArea;
+    const int first = checkId == ctl::kALCChannelAreaSelectAll ? ctl::kALCChannelAreaLowRight
+                                                               : ctl::kAWBChannelAreaLowRight;
     const bool all = ctx_.Value(checkId) == 1;
     for (int id = first; id < first + kAreaCount; ++id) ctx_.Enable(id, !all);
 }
@@ -173,7 +181,8 @@ void ImageProcessing::EnableGrid(int checkId) {
 void ImageProcessing::OnSelectAll(int checkId) {
     EnableGrid(checkId);
     // The camera sets or keeps the areas itself; show what it now measures.
-    const int first = checkId == kAlcSelectAll ? kAlcFirstArea : kAwbFirstArea;
+    const int first = checkId == ctl::kALCChannelAreaSelectAll ? ctl::kALCChannelAreaLowRight
+                                                               : ctl::kAWBChannelAreaLowRight;
     for (int id = first; id < first + kAreaCount; ++id) ctx_.Reread(id);
 }
 
@@ -182,7 +191,7 @@ bool ImageProcessing::BinningOnThisModel() const {
 }
 
 void ImageProcessing::ApplyBypassRule() {
-    if (ctx_.Selection(kBypass) == kBypassOn) {
+    if (ctx_.Selection(ctl::kVideoProcessBypassMode) == kBypassOn) {
         LockForBypass();
     } else {
         UnlockFromCamera();
@@ -190,88 +199,100 @@ void ImageProcessing::ApplyBypassRule() {
 }
 
 void ImageProcessing::ApplyBypassLock() {
-    if (ctx_.Selection(kBypass) == kBypassOn) LockForBypass();
+    if (ctx_.Selection(ctl::kVideoProcessBypassMode) == kBypassOn) LockForBypass();
 }
 
 void ImageProcessing::LockForBypass() {
     // Only shown: the camera ignores these while it bypasses the chain, so nothing is sent.
     if (BinningOnThisModel()) {
-        for (int id : {kBinningH, kBinningV}) {
+        for (int id : {ctl::kBinningHorizontal, ctl::kBinningVertical}) {
             ctx_.Select(id, 0);
             ctx_.Enable(id, false);
         }
     }
-    for (int id : {kGainAuto, kWhiteBalance, kShadingMode, kAlcReference, kAlcChannel, kLutMode}) {
+    for (int id :
+         {ctl::kGainAutoMode, ctl::kBalanceWhiteAutoMode, ctl::kShadingCorrectionMode,
+          ctl::kALCControlControlReference, ctl::kALCControlControlChannel, ctl::kLUTLUTMode}) {
         ctx_.Select(id, 0);
         ctx_.Enable(id, false);
     }
     // With their labels, as the white-balance rule and the LUT-mode rule lock them.
     WhiteBalanceList(ctx_).ApplyEnableRule();
-    ctx_.Enable({kShadingType, kRecalibrateShading, kGamma, kGammaLabel, kOpenLutTable,
-                 kSequencerWrite, kAlcSelectAll, kAwbSelectAll},
+    ctx_.Enable({ctl::kShadingCorrectionType, ctl::kShadingCorrectionRecalibrateShadingButton,
+                 ctl::kLUTGamma, ctl::kLUTGammaLabel, ctl::kLUTOpenLUTTableButton,
+                 ctl::kSequencerSettingsWriteButton, ctl::kALCChannelAreaSelectAll,
+                 ctl::kAWBChannelAreaSelectAll},
                 false);
     ctx_.Enable(kLutWriteButtons, false);
-    for (int id = kAlcFirstArea; id < kAwbFirstArea + kAreaCount; ++id) ctx_.Enable(id, false);
+    for (int id = ctl::kALCChannelAreaLowRight; id < ctl::kAWBChannelAreaLowRight + kAreaCount;
+         ++id)
+        ctx_.Enable(id, false);
 }
 
 void ImageProcessing::UnlockFromCamera() {
     int answer = 0;
     if (BinningOnThisModel()) {
-        for (auto [id, line] : {std::pair{kBinningH, "HB?\r\n"}, std::pair{kBinningV, "VB?\r\n"}}) {
+        for (auto [id, line] : {std::pair{ctl::kBinningHorizontal, "HB?\r\n"},
+                                std::pair{ctl::kBinningVertical, "VB?\r\n"}}) {
             if (ctx_.Request(line, answer)) ctx_.Select(id, answer - 1);
             ctx_.Enable(id, true);
         }
     }
-    if (ctx_.Request("AGC?\r\n", answer)) ctx_.Select(kGainAuto, answer);
+    if (ctx_.Request("AGC?\r\n", answer)) ctx_.Select(ctl::kGainAutoMode, answer);
     WhiteBalanceList whiteBalance(ctx_);
     if (ctx_.Request("AWB?\r\n", answer)) {
         const int index = whiteBalance.IndexOf(answer);
-        if (index >= 0) ctx_.Select(kWhiteBalance, index);
+        if (index >= 0) ctx_.Select(ctl::kBalanceWhiteAutoMode, index);
     }
     // Both lists come back as individual gain allows: gain auto stays locked while it is on.
     whiteBalance.ApplyEnableRule();
-    if (ctx_.Request("SDM?\r\n", answer)) ctx_.Show(kShadingMode, answer);
-    ctx_.Enable({kShadingMode, kShadingType, kRecalibrateShading}, true);
-    if (ctx_.Request("ALCCR?\r\n", answer)) ctx_.Show(kAlcReference, answer);
-    ctx_.Enable(kAlcReference, true);
-    if (ctx_.Request("ALCCC?\r\n", answer)) ctx_.Show(kAlcChannel, answer);
-    ctx_.Enable(kAlcChannel, true);
+    if (ctx_.Request("SDM?\r\n", answer)) ctx_.Show(ctl::kShadingCorrectionMode, answer);
+    ctx_.Enable({ctl::kShadingCorrectionMode, ctl::kShadingCorrectionType,
+                 ctl::kShadingCorrectionRecalibrateShadingButton},
+                true);
+    if (ctx_.Request("ALCCR?\r\n", answer)) ctx_.Show(ctl::kALCControlControlReference, answer);
+    ctx_.Enable(ctl::kALCControlControlReference, true);
+    if (ctx_.Request("ALCCC?\r\n", answer)) ctx_.Show(ctl::kALCControlControlChannel, answer);
+    ctx_.Enable(ctl::kALCControlControlChannel, true);
     if (ctx_.Request("LUTC?\r\n", answer)) {
-        ctx_.Show(kLutMode, answer);
-        if (answer == kLutGamma) ctx_.Enable(kGamma, true);
-        if (answer == kLutUser) ctx_.Enable(kOpenLutTable, true);
+        ctx_.Show(ctl::kLUTLUTMode, answer);
+        if (answer == kLutGamma) ctx_.Enable(ctl::kLUTGamma, true);
+        if (answer == kLutUser) ctx_.Enable(ctl::kLUTOpenLUTTableButton, true);
     }
-    ctx_.Enable(kGammaLabel, ctx_.IsEnabled(kGamma));
-    ctx_.Enable(kLutMode, true);
+    ctx_.Enable(ctl::kLUTGammaLabel, ctx_.IsEnabled(ctl::kLUTGamma));
+    ctx_.Enable(ctl::kLUTLUTMode, true);
     ctx_.Enable(kLutWriteButtons, true);
-    ctx_.Enable(kSequencerWrite, true);
-    OnSelectAll(kAlcSelectAll);
-    ctx_.Enable(kAlcSelectAll, true);
-    OnSelectAll(kAwbSelectAll);
-    ctx_.Enable(kAwbSelectAll, true);
+    ctx_.Enable(ctl::kSequencerSettingsWriteButton, true);
+    OnSelectAll(ctl::kALCChannelAreaSelectAll);
+    ctx_.Enable(ctl::kALCChannelAreaSelectAll, true);
+    OnSelectAll(ctl::kAWBChannelAreaSelectAll);
+    ctx_.Enable(ctl::kAWBChannelAreaSelectAll, true);
 }
 
 void ImageProcessing::ApplyEnableRules() {
-    if (ctx_.Selection(kBypass) == kBypassOn) {
+    if (ctx_.Selection(ctl::kVideoProcessBypassMode) == kBypassOn) {
         LockForBypass();
         return;
     }
     // What an earlier bypass locked comes back; the white-balance and gain-auto lists are
     // enabled by their own rule, gamma and the editor button by the LUT-mode rule.
-    if (BinningOnThisModel()) ctx_.Enable({kBinningH, kBinningV}, true);
-    ctx_.Enable({kShadingMode, kShadingType, kRecalibrateShading, kAlcReference, kAlcChannel,
-                 kLutMode, kSequencerWrite, kAlcSelectAll, kAwbSelectAll},
-                true);
+    if (BinningOnThisModel()) ctx_.Enable({ctl::kBinningHorizontal, ctl::kBinningVertical}, true);
+    ctx_.Enable(
+        {ctl::kShadingCorrectionMode, ctl::kShadingCorrectionType,
+         ctl::kShadingCorrectionRecalibrateShadingButton, ctl::kALCControlControlReference,
+         ctl::kALCControlControlChannel, ctl::kLUTLUTMode, ctl::kSequencerSettingsWriteButton,
+         ctl::kALCChannelAreaSelectAll, ctl::kAWBChannelAreaSelectAll},
+        true);
     ctx_.Enable(kLutWriteButtons, true);
-    EnableGrid(kAlcSelectAll);
-    EnableGrid(kAwbSelectAll);
+    EnableGrid(ctl::kALCChannelAreaSelectAll);
+    EnableGrid(ctl::kAWBChannelAreaSelectAll);
 }
 
 void ImageProcessing::ApplyModelLayout() {
     if (ctx_.IdentifiedModel() == kModelUnsupported) {
-        ctx_.RemoveEntries(kShadingType, "ColorShading");
+        ctx_.RemoveEntries(ctl::kShadingCorrectionType, "ColorShading");
     } else {
-        ctx_.InsertEntryIfMissing(kShadingType, 1, "ColorShading");
+        ctx_.InsertEntryIfMissing(ctl::kShadingCorrectionType, 1, "ColorShading");
     }
 }
 

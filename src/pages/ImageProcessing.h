@@ -11,35 +11,13 @@ namespace zz {
 
 class ImageProcessing : public PageUnit {
 public:
-    static constexpr int kLutMode = 1381;  // LUTC
-    static constexpr int kGamma = 2575;    // GMA, coded
-    static constexpr int kGammaLabel = 1848;
-    static constexpr int kBypass = 2594;        // VPB
-    static constexpr int kAlcSelectAll = 2540;  // ALCA
-    static constexpr int kAwbSelectAll = 2543;  // AWBA
-    static constexpr int kAlcReference = 5119;  // ALCCR
-    static constexpr int kAlcChannel = 5120;    // ALCCC
-    static constexpr int kShadingMode = 1404;   // SDM
-    static constexpr int kShadingType = 1868;   // SDCM
-    static constexpr int kRecalibrateShading = 1405;
-    static constexpr int kOpenLutTable = 1573;
-    static constexpr int kAlcStatusRead = 1871;
-    static constexpr int kAlcStatus = 1873;
-    static constexpr int kAwbResultRead = 2920;
-    static constexpr int kAwbResult = 2904;
-    static constexpr int kShadingResultRead = 2921;
-    static constexpr int kShadingResult = 1875;
-    static constexpr std::array<int, 3> kLutReadButtons = {2522, 2528, 2534};
-    static constexpr std::array<int, 3> kLutWriteButtons = {2523, 2529, 2535};
+    static constexpr std::array<int, 3> kLutReadButtons = {
+        ctl::kLUTReadRButton, ctl::kLUTReadGButton, ctl::kLUTReadBButton};
+    static constexpr std::array<int, 3> kLutWriteButtons = {
+        ctl::kLUTWriteRButton, ctl::kLUTWriteGButton, ctl::kLUTWriteBButton};
     // The measuring-area boxes in id order (ALCLR ... ALCHL, AWBLR ... AWBHL).
-    static constexpr int kAlcFirstArea = 1943;
-    static constexpr int kAwbFirstArea = 1959;
     static constexpr int kAreaCount = 16;
     // Controls of other pages that the bypass locks.
-    static constexpr int kBinningH = 1406, kBinningV = 1408;  // HB, VB
-    static constexpr int kGainAuto = 2539;                    // AGC
-    static constexpr int kWhiteBalance = 1580;                // AWB
-    static constexpr int kSequencerWrite = 2806;
 
     // Gamma entries' codes, the gamma value times 100.
     static constexpr std::array<int, 9> kGammaCodes = {45, 50, 55, 60, 65, 75, 80, 90, 100};
@@ -88,13 +66,15 @@ private:
     void UnlockFromCamera();
     bool BinningOnThisModel() const;
 
-    static constexpr std::array<int, 1> kReplaceLists = {kGamma};
-    static constexpr std::array<int, 1> kBeforeLists = {kLutMode};
-    static constexpr std::array<int, 1> kAfterLists = {kBypass};
-    static constexpr std::array<int, 2> kChecks = {kAlcSelectAll, kAwbSelectAll};
+    static constexpr std::array<int, 1> kReplaceLists = {ctl::kLUTGamma};
+    static constexpr std::array<int, 1> kBeforeLists = {ctl::kLUTLUTMode};
+    static constexpr std::array<int, 1> kAfterLists = {ctl::kVideoProcessBypassMode};
+    static constexpr std::array<int, 2> kChecks = {ctl::kALCChannelAreaSelectAll,
+                                                   ctl::kAWBChannelAreaSelectAll};
     static constexpr auto kButtons =
-        JoinIds(kRecalibrateShading, kOpenLutTable, kAlcStatusRead, kAwbResultRead,
-                kShadingResultRead, kLutReadButtons, kLutWriteButtons);
+        JoinIds(ctl::kShadingCorrectionRecalibrateShadingButton, ctl::kLUTOpenLUTTableButton,
+                ctl::kALCControlStatusReadButton, ctl::kAWBControlResultReadButton,
+                ctl::kShadingCorrectionResultReadButton, kLutReadButtons, kLutWriteButtons);
 };
 
 }  // namespace zz

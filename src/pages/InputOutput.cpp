@@ -16,9 +16,21 @@ struct Source {
     const char* mnemonic;
 };
 constexpr Source kSources[] = {
-    {1356, "LS1"},    {2907, "LS2"},    {5139, "LS3"},    {5141, "LS8"},   {2339, "ND0IN1"},
-    {2340, "ND0IN2"}, {2341, "ND1IN1"}, {2342, "ND1IN2"}, {2345, "PGIN0"}, {2346, "PGIN1"},
-    {2347, "PGIN2"},  {2348, "PGIN3"},  {2810, "CE0"},    {2815, "CE1"},   {2820, "CE2"},
+    {ctl::kLineSourceLine1TTLOut1Source, "LS1"},
+    {ctl::kLineSourceLine2OptOut1Source, "LS2"},
+    {ctl::kLineSourceLine3OptOut2Source, "LS3"},
+    {ctl::kLineSourceLine8TTLOut2Source, "LS8"},
+    {ctl::kNANDNand0In1Input, "ND0IN1"},
+    {ctl::kNANDNand0In2Input, "ND0IN2"},
+    {ctl::kNANDNand1In1Input, "ND1IN1"},
+    {ctl::kNANDNand1In2Input, "ND1IN2"},
+    {ctl::kPulseGenerator0Source, "PGIN0"},
+    {ctl::kPulseGenerator1Source, "PGIN1"},
+    {ctl::kPulseGenerator2Source, "PGIN2"},
+    {ctl::kPulseGenerator3Source, "PGIN3"},
+    {ctl::kCounter0Source, "CE0"},
+    {ctl::kCounter1Source, "CE1"},
+    {ctl::kCounter2Source, "CE2"},
 };
 
 constexpr const char* kCounterResetMnemonics[] = {"CR0", "CR1", "CR2"};
@@ -59,10 +71,10 @@ void InputOutput::OnSource(int listId, const char* mnemonic) {
 }
 
 void InputOutput::ButtonAction(int ctrlId) {
-    if (ctrlId == kTemperatureGet) {
+    if (ctrlId == ctl::kTemperatureGetButton) {
         int raw = 0;
         if (ctx_.Query("TMP0", raw, kTemperatureTimeoutMs)) {
-            ctx_.SetText(kTemperature, TemperatureText(raw));
+            ctx_.SetText(ctl::kTemperatureC, TemperatureText(raw));
         }
         return;
     }

@@ -10,16 +10,24 @@ namespace zz {
 
 class InputOutput : public PageUnit {
 public:
-    static constexpr std::array<int, 4> kLineSources = {1356, 2907, 5139, 5141};  // LS1 LS2 LS3 LS8
-    static constexpr std::array<int, 4> kNandInputs = {2339, 2340, 2341, 2342};
-    static constexpr std::array<int, 4> kPulseGeneratorSources = {2345, 2346, 2347, 2348};
+    static constexpr std::array<int, 4> kLineSources = {
+        ctl::kLineSourceLine1TTLOut1Source, ctl::kLineSourceLine2OptOut1Source,
+        ctl::kLineSourceLine3OptOut2Source, ctl::kLineSourceLine8TTLOut2Source};  // LS1 LS2 LS3 LS8
+    static constexpr std::array<int, 4> kNandInputs = {
+        ctl::kNANDNand0In1Input, ctl::kNANDNand0In2Input, ctl::kNANDNand1In1Input,
+        ctl::kNANDNand1In2Input};
+    static constexpr std::array<int, 4> kPulseGeneratorSources = {
+        ctl::kPulseGenerator0Source, ctl::kPulseGenerator1Source, ctl::kPulseGenerator2Source,
+        ctl::kPulseGenerator3Source};
     // CE0, CE1, CE2 and the counter source row that no page shows.
-    static constexpr std::array<int, 4> kCounterSources = {2810, 2815, 2820, 2877};
-    static constexpr std::array<int, 3> kCounterResets = {2811, 2816, 2821};
-    static constexpr std::array<int, 3> kCounterReads = {2814, 2819, 2824};
-    static constexpr std::array<int, 3> kCounterValues = {2812, 2817, 2822};  // CV0 CV1 CV2
-    static constexpr int kTemperatureGet = 1432;
-    static constexpr int kTemperature = 1134;
+    static constexpr std::array<int, 4> kCounterSources = {
+        ctl::kCounter0Source, ctl::kCounter1Source, ctl::kCounter2Source, ctl::kRow2877};
+    static constexpr std::array<int, 3> kCounterResets = {
+        ctl::kCounter0ResetButton, ctl::kCounter1ResetButton, ctl::kCounter2ResetButton};
+    static constexpr std::array<int, 3> kCounterReads = {
+        ctl::kCounter0ReadButton, ctl::kCounter1ReadButton, ctl::kCounter2ReadButton};
+    static constexpr std::array<int, 3> kCounterValues = {ctl::kCounter0Value, ctl::kCounter1Value,
+                                                          ctl::kCounter2Value};  // CV0 CV1 CV2
 
     // The temperature as shown: the camera counts 1/128 degree Celsius.
     static std::string TemperatureText(int raw);
@@ -38,7 +46,8 @@ private:
 
     static constexpr auto kReplaceLists =
         JoinIds(kLineSources, kNandInputs, kPulseGeneratorSources, kCounterSources);
-    static constexpr auto kButtons = JoinIds(kTemperatureGet, kCounterResets, kCounterReads);
+    static constexpr auto kButtons =
+        JoinIds(ctl::kTemperatureGetButton, kCounterResets, kCounterReads);
 };
 
 }  // namespace zz

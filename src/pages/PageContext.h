@@ -13,6 +13,7 @@
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
+#include "layouts/ControlIds.h"
 #include "platform/ApplicationShellPort.h"
 #include "platform/LutEditorPort.h"
 #include "platform/MessageSink.h"

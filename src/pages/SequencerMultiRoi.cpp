@@ -18,16 +18,16 @@ struct EntryField {
 };
 
 // The entry fields read and written alike, in wire order, around the model-dependent ones.
-constexpr EntryField kLeadingFields[] = {{SequencerMultiRoi::kFrameCount, "SQF"},
-                                         {SequencerMultiRoi::kNextIndex, "SQNI"}};
-constexpr EntryField kRegionFields[] = {{SequencerMultiRoi::kWidth, "SQW"},
-                                        {SequencerMultiRoi::kHeight, "SQH"},
-                                        {SequencerMultiRoi::kOffsetX, "SQOX"},
-                                        {SequencerMultiRoi::kOffsetY, "SQOY"}};
-constexpr EntryField kExposureFields[] = {{SequencerMultiRoi::kExposureCommon, "SQPE"},
-                                          {SequencerMultiRoi::kExposureRed, "SQPER"},
-                                          {SequencerMultiRoi::kExposureGreen, "SQPEG"},
-                                          {SequencerMultiRoi::kExposureBlue, "SQPEB"}};
+constexpr EntryField kLeadingFields[] = {{ctl::kSequencerSettingsFrameCount, "SQF"},
+                                         {ctl::kSequencerSettingsNextIndex, "SQNI"}};
+constexpr EntryField kRegionFields[] = {{ctl::kSequencerSettingsWidth, "SQW"},
+                                        {ctl::kSequencerSettingsHeight, "SQH"},
+                                        {ctl::kSequencerSettingsOffsetX, "SQOX"},
+                                        {ctl::kSequencerSettingsOffsetY, "SQOY"}};
+constexpr EntryField kExposureFields[] = {{ctl::kSequencerSettingsCommonExposureTime, "SQPE"},
+                                          {ctl::kSequencerSettingsRedExposureTime, "SQPER"},
+                                          {ctl::kSequencerSettingsGreenExposureTime, "SQPEG"},
+                                          {ctl::kSequencerSettingsBlueExposureTime, "SQPEB"}};
 
 constexpr int kAnalogNeutral = 100;  // what a gain the mode does not use shows
 
@@ -42,14 +42,14 @@ struct RegionFit {
 };
 
 constexpr RegionFit kFits[] = {
-    {SequencerMultiRoi::kWidth, SequencerMultiRoi::kWidthSpin, SequencerMultiRoi::kOffsetX,
-     SequencerMultiRoi::kOffsetXSpin, 0, true},
-    {SequencerMultiRoi::kOffsetX, SequencerMultiRoi::kOffsetXSpin, SequencerMultiRoi::kWidth,
-     SequencerMultiRoi::kWidthSpin, 96, true},
-    {SequencerMultiRoi::kHeight, SequencerMultiRoi::kHeightSpin, SequencerMultiRoi::kOffsetY,
-     SequencerMultiRoi::kOffsetYSpin, 0, false},
-    {SequencerMultiRoi::kOffsetY, SequencerMultiRoi::kOffsetYSpin, SequencerMultiRoi::kHeight,
-     SequencerMultiRoi::kHeightSpin, 8, false},
+    {ctl::kSequencerSettingsWidth, ctl::kSequencerSettingsWidthSpin, ctl::kSequencerSettingsOffsetX,
+     ctl::kSequencerSettingsOffsetXSpin, 0, true},
+    {ctl::kSequencerSettingsOffsetX, ctl::kSequencerSettingsOffsetXSpin,
+     ctl::kSequencerSettingsWidth, ctl::kSequencerSettingsWidthSpin, 96, true},
+    {ctl::kSequencerSettingsHeight, ctl::kSequencerSettingsHeightSpin,
+     ctl::kSequencerSettingsOffsetY, ctl::kSequencerSettingsOffsetYSpin, 0, false},
+    {ctl::kSequencerSettingsOffsetY, ctl::kSequencerSettingsOffsetYSpin,
+     ctl::kSequencerSettingsHeight, ctl::kSequencerSettingsHeightSpin, 8, false},
 };
 
 constexpr int kMinWidth = 96;
@@ -90,29 +90,31 @@ void SequencerMultiRoi::LoadSequencerEntry(int index) {
     for (const EntryField& field : kLeadingFields) load(field);
     if (supported) {
         // The binning lists hold the codes 1 and 2 as item data.
-        load({kEntryBinningH, "SQHB"});
-        load({kEntryBinningV, "SQVB"});
+        load({ctl::kSequencerSettingsBinningH, "SQHB"});
+        load({ctl::kSequencerSettingsBinningV, "SQVB"});
         ctx_.ApplySequencerSpinRanges();
     }
     for (const EntryField& field : kRegionFields) load(field);
     if (ReadField("SQGA", index, value)) {
-        ctx_.StoreAndShow(kAnalogAll, individualGain ? kAnalogNeutral : value);
+        ctx_.StoreAndShow(ctl::kSequencerSettingsAnalogAllGain,
+                          individualGain ? kAnalogNeutral : value);
     }
     for (const EntryField& field : kExposureFields) load(field);
-    load({kLutEnable, "SQLUT"});
-    load({kBlackLevel, "SQBL"});
+    load({ctl::kSequencerSettingsLutEnable, "SQLUT"});
+    load({ctl::kSequencerSettingsBlackLevel, "SQBL"});
     if (supported) {
-        load({kAnalogRed, "SQGR"});
+        load({ctl::kSequencerSettingsAnalogRedGain, "SQGR"});
         if (ReadField("SQGG", index, value)) {
-            ctx_.StoreAndShow(kAnalogGreen, individualGain ? value : kAnalogNeutral);
+            ctx_.StoreAndShow(ctl::kSequencerSettingsAnalogGreenGain,
+                              individualGain ? value : kAnalogNeutral);
         }
-        load({kAnalogBlue, "SQGB"});
+        load({ctl::kSequencerSettingsAnalogBlueGain, "SQGB"});
     }
     ctx_.MarkAllSent();
 }
 
 void SequencerMultiRoi::WriteSequencerEntry() {
-    const int index = ctx_.EditNumber(kEntryIndex);
+    const int index = ctx_.EditNumber(ctl::kSequencerSettingsIndex);
     const bool individualGain = ctx_.IndividualGainOn();
     auto write = [&](const EntryField& field) {
         WriteField(field.mnemonic, index, ctx_.EditNumber(field.ctrlId));
@@ -120,22 +122,23 @@ void SequencerMultiRoi::WriteSequencerEntry() {
 
     for (const EntryField& field : kLeadingFields) write(field);
     if (ctx_.Identity().IsSupportedModel()) {
-        WriteField("SQHB", index, ctx_.Selection(kEntryBinningH) + 1);
-        WriteField("SQVB", index, ctx_.Selection(kEntryBinningV) + 1);
+        WriteField("SQHB", index, ctx_.Selection(ctl::kSequencerSettingsBinningH) + 1);
+        WriteField("SQVB", index, ctx_.Selection(ctl::kSequencerSettingsBinningV) + 1);
     }
     for (const EntryField& field : kRegionFields) {
         // An empty region would stop the sequencer; a size of 0 is never sent.
-        const bool size = field.ctrlId == kWidth || field.ctrlId == kHeight;
+        const bool size = field.ctrlId == ctl::kSequencerSettingsWidth ||
+                          field.ctrlId == ctl::kSequencerSettingsHeight;
         if (size && ctx_.EditNumber(field.ctrlId) == 0) continue;
         write(field);
     }
-    if (!individualGain) write({kAnalogAll, "SQGA"});
+    if (!individualGain) write({ctl::kSequencerSettingsAnalogAllGain, "SQGA"});
     for (const EntryField& field : kExposureFields) write(field);
-    WriteField("SQLUT", index, ctx_.Selection(kLutEnable));
-    write({kBlackLevel, "SQBL"});
-    write({kAnalogRed, "SQGR"});
-    write({kAnalogBlue, "SQGB"});
-    if (individualGain) write({kAnalogGreen, "SQGG"});
+    WriteField("SQLUT", index, ctx_.Selection(ctl::kSequencerSettingsLutEnable));
+    write({ctl::kSequencerSettingsBlackLevel, "SQBL"});
+    write({ctl::kSequencerSettingsAnalogRedGain, "SQGR"});
+    write({ctl::kSequencerSettingsAnalogBlueGain, "SQGB"});
+    if (individualGain) write({ctl::kSequencerSettingsAnalogGreenGain, "SQGG"});
 
     LoadSequencerEntry(index);
 }
@@ -149,7 +152,8 @@ bool SequencerMultiRoi::SequencerEntryFitCheck(int ctrlId, int value) {
     }
     if (fit == nullptr) return true;
 
-    const int binning = ctx_.BinningFactor(fit->horizontal ? kEntryBinningH : kEntryBinningV);
+    const int binning = ctx_.BinningFactor(fit->horizontal ? ctl::kSequencerSettingsBinningH
+                                                           : ctl::kSequencerSettingsBinningV);
     const int limit = (fit->horizontal ? ctx_.SensorWidth() : ctx_.SensorHeight()) / binning;
     // The partner as its own commit would step it.
     int partner = ctx_.EditNumber(fit->partner);
@@ -163,10 +167,11 @@ bool SequencerMultiRoi::SequencerEntryFitCheck(int ctrlId, int value) {
         ctx_.Show(fit->spinner, limit - partner);
         ctx_.Show(ctrlId, limit - partner);
     }
-    if (ctrlId == kWidth) {
-        const ControlState* spinner = ctx_.Model().Find(kWidthSpin);
+    if (ctrlId == ctl::kSequencerSettingsWidth) {
+        const ControlState* spinner = ctx_.Model().Find(ctl::kSequencerSettingsWidthSpin);
         if (spinner != nullptr) {
-            ctx_.SetSpinRange(kWidthSpin, kMinWidth / ctx_.BinningFactor(kEntryBinningH),
+            ctx_.SetSpinRange(ctl::kSequencerSettingsWidthSpin,
+                              kMinWidth / ctx_.BinningFactor(ctl::kSequencerSettingsBinningH),
                               spinner->rangeMax);
         }
     }
@@ -197,31 +202,35 @@ void SequencerMultiRoi::UpdateEntryExposureLimits() {
 
 void SequencerMultiRoi::ReplaceListChange(int ctrlId) {
     const int selection = ctx_.Selection(ctrlId);
-    if (ctrlId == kSequencerMode) {
+    if (ctrlId == ctl::kSequencerControlMode) {
         ctx_.SendSetLine("SQM", selection, kModeTimeoutMs);
-        ctx_.Store(kSequencerMode, selection);
+        ctx_.Store(ctl::kSequencerControlMode, selection);
         ctx_.MarkAllSent();
         ApplyModeExclusionRule();
         SequencerRules(ctx_).ApplyResetRule();
-    } else if (ctrlId == kSequencerType) {
+    } else if (ctrlId == ctl::kSequencerControlType) {
         ctx_.SendSetLine("SQSEL", selection);
-        ctx_.Store(kSequencerType, selection);
+        ctx_.Store(ctl::kSequencerControlType, selection);
         ctx_.MarkAllSent();
     }
 }
 
 void SequencerMultiRoi::BeforeListChange(int ctrlId) {
     switch (ctrlId) {
-        case kMultiRoiMode: ctx_.Enable(kSequencerMode, ctx_.Selection(kMultiRoiMode) == 0); break;
-        case kEntryBinningH:
-        case kEntryBinningV: {
+        case ctl::kMultiROIMode:
+            ctx_.Enable(ctl::kSequencerControlMode, ctx_.Selection(ctl::kMultiROIMode) == 0);
+            break;
+        case ctl::kSequencerSettingsBinningH:
+        case ctl::kSequencerSettingsBinningV: {
             const int factor = ctx_.BinningFactor(ctrlId);
             // Choosing the entry that is already in force must not halve or double again.
             if (factor == ctx_.Stored(ctrlId)) break;
-            if (ctrlId == kEntryBinningH) {
-                RescalePair(kWidth, kOffsetX, factor == 2, 0);
+            if (ctrlId == ctl::kSequencerSettingsBinningH) {
+                RescalePair(ctl::kSequencerSettingsWidth, ctl::kSequencerSettingsOffsetX,
+                            factor == 2, 0);
             } else {
-                RescalePair(kHeight, kOffsetY, factor == 2, 2);
+                RescalePair(ctl::kSequencerSettingsHeight, ctl::kSequencerSettingsOffsetY,
+                            factor == 2, 2);
             }
             ctx_.ApplySequencerSpinRanges();
             break;
@@ -231,33 +240,34 @@ void SequencerMultiRoi::BeforeListChange(int ctrlId) {
 }
 
 void SequencerMultiRoi::AfterListChange(int ctrlId) {
-    if (ctrlId == kEntryBinningH || ctrlId == kEntryBinningV) UpdateEntryExposureLimits();
+    if (ctrlId == ctl::kSequencerSettingsBinningH || ctrlId == ctl::kSequencerSettingsBinningV)
+        UpdateEntryExposureLimits();
 }
 
 // ---- Buttons and rules ---------------------------------------------------------------------
 
 void SequencerMultiRoi::ButtonAction(int ctrlId) {
     switch (ctrlId) {
-        case kReadActiveIndex: {
+        case ctl::kSequencerControlReadActiveIndexButton: {
             int value = 0;
             if (ctx_.Query("SQIDX", value, kShortTimeoutMs)) {
-                ctx_.SetText(kActiveIndex, std::to_string(value));
+                ctx_.SetText(ctl::kSequencerControlActiveIndex, std::to_string(value));
             }
             break;
         }
-        case kReset: ctx_.Set("SQRST", 0, kShortTimeoutMs); break;
-        case kWriteEntry: WriteSequencerEntry(); break;
+        case ctl::kSequencerControlResetButton: ctx_.Set("SQRST", 0, kShortTimeoutMs); break;
+        case ctl::kSequencerSettingsWriteButton: WriteSequencerEntry(); break;
         default: break;
     }
 }
 
 void SequencerMultiRoi::ApplyModeExclusionRule() {
-    ctx_.Enable(kMultiRoiMode, ctx_.Selection(kSequencerMode) != 1);
-    ctx_.Enable(kSequencerMode, ctx_.Selection(kMultiRoiMode) != 1);
+    ctx_.Enable(ctl::kMultiROIMode, ctx_.Selection(ctl::kSequencerControlMode) != 1);
+    ctx_.Enable(ctl::kSequencerControlMode, ctx_.Selection(ctl::kMultiROIMode) != 1);
 }
 
 void SequencerMultiRoi::OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) {
-    if (ctrlId != kEntryIndex) return;
+    if (ctrlId != ctl::kSequencerSettingsIndex) return;
     minValue = 1;
     maxValue = kEntryCount;
 }

@@ -3,7 +3,7 @@
 namespace zz {
 
 void SequencerRules::ApplyExposureRule() {
-    const bool individual = ctx_.Selection(kExposureTimeMode) == 1;  // "Common", "Individual"
+    const bool individual = ctx_.Selection(ctl::kExposureTimeMode) == 1;  // "Common", "Individual"
     ctx_.Enable(kCommonExposure, !individual);
     ctx_.Enable(kColourExposures, individual);
 }
@@ -14,6 +14,8 @@ void SequencerRules::ApplyGainRule() {
     ctx_.Enable(kAnalogGreen, individualGain);
 }
 
-void SequencerRules::ApplyResetRule() { ctx_.Enable(kReset, ctx_.Selection(kSequencerMode) == 1); }
+void SequencerRules::ApplyResetRule() {
+    ctx_.Enable(ctl::kSequencerControlResetButton, ctx_.Selection(ctl::kSequencerControlMode) == 1);
+}
 
 }  // namespace zz

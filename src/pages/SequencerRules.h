@@ -10,13 +10,16 @@ namespace zz {
 
 class SequencerRules {
 public:
-    static constexpr int kExposureTimeMode = 1368;
-    static constexpr int kSequencerMode = 2901;
-    static constexpr std::array<int, 2> kCommonExposure = {2795, 2796};
-    static constexpr std::array<int, 6> kColourExposures = {2912, 2913, 2914, 2915, 2916, 2917};
-    static constexpr std::array<int, 2> kAnalogAll = {2793, 2794};
-    static constexpr std::array<int, 2> kAnalogGreen = {2918, 2919};
-    static constexpr int kReset = 2571;
+    static constexpr std::array<int, 2> kCommonExposure = {
+        ctl::kSequencerSettingsCommonExposureTime, ctl::kSequencerSettingsCommonExposureTimeSpin};
+    static constexpr std::array<int, 6> kColourExposures = {
+        ctl::kSequencerSettingsRedExposureTime,   ctl::kSequencerSettingsRedExposureTimeSpin,
+        ctl::kSequencerSettingsGreenExposureTime, ctl::kSequencerSettingsGreenExposureTimeSpin,
+        ctl::kSequencerSettingsBlueExposureTime,  ctl::kSequencerSettingsBlueExposureTimeSpin};
+    static constexpr std::array<int, 2> kAnalogAll = {ctl::kSequencerSettingsAnalogAllGain,
+                                                      ctl::kSequencerSettingsAnalogAllGainSpin};
+    static constexpr std::array<int, 2> kAnalogGreen = {ctl::kSequencerSettingsAnalogGreenGain,
+                                                        ctl::kSequencerSettingsAnalogGreenGainSpin};
 
     explicit SequencerRules(PageContext& ctx) : ctx_(ctx) {}
 

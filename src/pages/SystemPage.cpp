@@ -29,27 +29,28 @@ std::string SystemPage::SupportedRateText(int code) {
 
 void SystemPage::ApplyBaudRateLimit() {
     int code = 0;
-    if (ctx_.Query("SBDRT", code)) ctx_.SetText(kSupportedRate, SupportedRateText(code));
+    if (ctx_.Query("SBDRT", code))
+        ctx_.SetText(ctl::kSupportedBaudRateMaxRate, SupportedRateText(code));
 }
 
 void SystemPage::ReplaceListChange(int ctrlId) {
-    if (ctrlId != kBaudRate) return;
-    const int index = ctx_.Selection(kBaudRate);
+    if (ctrlId != ctl::kDeviceSerialPortBaudRate) return;
+    const int index = ctx_.Selection(ctl::kDeviceSerialPortBaudRate);
     if (index < 0 || index > 7) return;
     // Entry i stands for the rate bit 2^i. Only the camera's side changes; the host's port
     // keeps its rate (the communication dialog sets that).
     const int code = 1 << index;
     if (ctx_.SendSetLine("FCBDRT", code)) {
-        ctx_.Store(kBaudRate, code);
+        ctx_.Store(ctl::kDeviceSerialPortBaudRate, code);
         ctx_.MarkAllSent();
     }
 }
 
 void SystemPage::ButtonAction(int ctrlId) {
     switch (ctrlId) {
-        case kStoreAll: StoreAll(); break;
-        case kCameraReset: CameraReset(); break;
-        case kXmlVersionRead: ReadXmlVersion(); break;
+        case ctl::kStoreAllButton: StoreAll(); break;
+        case ctl::kCameraResetButton: CameraReset(); break;
+        case ctl::kXMLVersionReadButton: ReadXmlVersion(); break;
         default: break;
     }
 }

@@ -10,17 +10,22 @@ namespace zz {
 
 class SystemPage : public PageUnit {
 public:
-    static constexpr int kBaudRate = 1422;       // FCBDRT
-    static constexpr int kSupportedRate = 2898;  // SBDRT text
-    static constexpr int kHighSpeed = 2876;
-    static constexpr int kTerminal = 1012;
-    static constexpr int kCameraReset = 1014;     // CRS00
-    static constexpr int kStoreAll = 1024;        // SA
-    static constexpr int kXmlVersionRead = 2605;  // XMLVR
-    static constexpr std::array<int, 3> kXmlVersionDigits = {2602, 2603, 2604};
+    static constexpr std::array<int, 3> kXmlVersionDigits = {
+        ctl::kXMLVersionMajor, ctl::kXMLVersionMinor, ctl::kXMLVersionSub};
     // The hidden factory groups' buttons.
-    static constexpr std::array<int, 12> kFactoryButtons = {1520, 1522, 1523, 1524, 1650, 2553,
-                                                            2561, 2562, 2567, 2568, 2584, 2588};
+    static constexpr std::array<int, 12> kFactoryButtons = {
+        ctl::kBlemishBlackHorizontalWriteButton,
+        ctl::kBlemishBlackHorizontalReadButton,
+        ctl::kBlemishBlackVerticalWriteButton,
+        ctl::kBlemishBlackVerticalReadButton,
+        ctl::kBlemishBlackRecalibrateButton,
+        ctl::kBlemishWhiteRecalibrateButton,
+        ctl::kBlemishWhiteHorizontalWriteButton,
+        ctl::kBlemishWhiteHorizontalReadButton,
+        ctl::kBlemishWhiteVerticalWriteButton,
+        ctl::kBlemishWhiteVerticalReadButton,
+        ctl::kBlemishWhiteReadCompensationNumberButton,
+        ctl::kBlemishBlackReadCompensationNumberButton};
 
     static constexpr const char* kStoreAllQuestion =
         "Are you sure you want to overwrite into all EEPROM areas?";
@@ -54,10 +59,11 @@ private:
     void CameraReset();
     void ReadXmlVersion();
 
-    static constexpr std::array<int, 1> kReplaceLists = {kBaudRate};
-    static constexpr std::array<int, 1> kChecks = {kHighSpeed};
+    static constexpr std::array<int, 1> kReplaceLists = {ctl::kDeviceSerialPortBaudRate};
+    static constexpr std::array<int, 1> kChecks = {ctl::kHightSpeedComModeHightSpeedON};
     static constexpr auto kButtons =
-        JoinIds(kTerminal, kCameraReset, kStoreAll, kXmlVersionRead, kFactoryButtons);
+        JoinIds(ctl::kTerminalButton, ctl::kCameraResetButton, ctl::kStoreAllButton,
+                ctl::kXMLVersionReadButton, kFactoryButtons);
 };
 
 }  // namespace zz

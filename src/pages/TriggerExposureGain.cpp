@@ -25,54 +25,55 @@ Ids TriggerExposureGain::Owned(PageEvent event) const {
 }
 
 void TriggerExposureGain::ReplaceListChange(int ctrlId) {
-    if (ctrlId == kWhiteBalance) OnWhiteBalance();
+    if (ctrlId == ctl::kBalanceWhiteAutoMode) OnWhiteBalance();
 }
 
 void TriggerExposureGain::BeforeListChange(int ctrlId) {
     switch (ctrlId) {
-        case kTriggerMode: OnTriggerMode(); break;
-        case kExposureMode: OnExposureMode(); break;
-        case kExposureTimeMode: OnExposureTimeMode(); break;
-        case kIndividualGain: OnIndividualGain(); break;
-        case kGainAuto: OnGainAuto(); break;
-        case kExposureAuto: OnExposureAuto(); break;
+        case ctl::kTriggerMode: OnTriggerMode(); break;
+        case ctl::kExposureMode: OnExposureMode(); break;
+        case ctl::kExposureTimeMode: OnExposureTimeMode(); break;
+        case ctl::kGainIndividualMode: OnIndividualGain(); break;
+        case ctl::kGainAutoMode: OnGainAuto(); break;
+        case ctl::kExposureAutoMode: OnExposureAuto(); break;
         default: break;
     }
 }
 
 void TriggerExposureGain::AfterListChange(int ctrlId) {
     // Both decide which white-balance modes the camera offers.
-    if (ctrlId == kExposureTimeMode || ctrlId == kIndividualGain) WhiteBalanceList(ctx_).Rebuild();
+    if (ctrlId == ctl::kExposureTimeMode || ctrlId == ctl::kGainIndividualMode)
+        WhiteBalanceList(ctx_).Rebuild();
 }
 
 void TriggerExposureGain::ButtonAction(int ctrlId) {
-    if (ctrlId == kSoftTrigger) ctx_.Set("STRG", 0, kSoftTriggerTimeoutMs);
+    if (ctrlId == ctl::kTriggerSoftTriggerButton) ctx_.Set("STRG", 0, kSoftTriggerTimeoutMs);
 }
 
 // ---- Handlers ------------------------------------------------------------------------------
 
 void TriggerExposureGain::OnTriggerMode() {
     ApplyTriggerModeRule();
-    ctx_.SendSetLine("TM", ctx_.Selection(kTriggerMode));
+    ctx_.SendSetLine("TM", ctx_.Selection(ctl::kTriggerMode));
     // The camera may drop the exposure option with the trigger.
-    ctx_.QueryInto(kExposureOption);
+    ctx_.QueryInto(ctl::kExposureOption);
     ctx_.Refresh();
     ctx_.Commit();
 }
 
 void TriggerExposureGain::OnExposureMode() {
-    if (ctx_.Selection(kExposureAuto) == kAutoContinuous) {
+    if (ctx_.Selection(ctl::kExposureAutoMode) == kAutoContinuous) {
         // The camera drives the exposure itself; the mode stays as it is.
         ctx_.Message(kExposureAutoMessage, "", MsgIcon::Error);
-        ctx_.Show(kExposureMode, ctx_.Stored(kExposureMode));
+        ctx_.Show(ctl::kExposureMode, ctx_.Stored(ctl::kExposureMode));
         return;
     }
     ApplyExposureModeRule();
-    const int mode = ctx_.Value(kExposureMode);
-    ctx_.Store(kExposureMode, mode);
-    ctx_.SendSetLine("EM", ctx_.Selection(kExposureMode));
-    ctx_.QueryInto(kTriggerMode);
-    ctx_.QueryInto(kExposureOption);
+    const int mode = ctx_.Value(ctl::kExposureMode);
+    ctx_.Store(ctl::kExposureMode, mode);
+    ctx_.SendSetLine("EM", ctx_.Selection(ctl::kExposureMode));
+    ctx_.QueryInto(ctl::kTriggerMode);
+    ctx_.QueryInto(ctl::kExposureOption);
     ctx_.Refresh();
     ctx_.Commit();
 }
@@ -80,14 +81,14 @@ void TriggerExposureGain::OnExposureMode() {
 void TriggerExposureGain::OnExposureTimeMode() {
     ApplyExposureTimeRule();
     SequencerRules(ctx_).ApplyExposureRule();
-    ctx_.Store(kExposureTimeMode, ctx_.Value(kExposureTimeMode));
+    ctx_.Store(ctl::kExposureTimeMode, ctx_.Value(ctl::kExposureTimeMode));
     ctx_.Refresh();
     ctx_.Commit();
 }
 
 void TriggerExposureGain::OnIndividualGain() {
     ApplyIndividualGainRule();
-    ctx_.SendSetLine("IGM", ctx_.Selection(kIndividualGain));
+    ctx_.SendSetLine("IGM", ctx_.Selection(ctl::kGainIndividualMode));
     ApplyGainAutoRule();
     SequencerRules sequencer(ctx_);
     sequencer.ApplyGainRule();
@@ -96,18 +97,18 @@ void TriggerExposureGain::OnIndividualGain() {
     // The camera moves the analog gains with the mode; green counts only while individual.
     const bool on = ctx_.IndividualGainOn();
     int value = 0;
-    if (ctx_.Query("FGR", value)) ctx_.Store(kAnalogRed, value);
-    if (ctx_.Query("FGG", value) && on) ctx_.Store(kAnalogGreen, value);
-    if (ctx_.Query("FGB", value)) ctx_.Store(kAnalogBlue, value);
+    if (ctx_.Query("FGR", value)) ctx_.Store(ctl::kGainAnalogRed, value);
+    if (ctx_.Query("FGG", value) && on) ctx_.Store(ctl::kGainAnalogGreen, value);
+    if (ctx_.Query("FGB", value)) ctx_.Store(ctl::kGainAnalogBlue, value);
     ctx_.ApplySequencerSpinRanges();
 }
 
 void TriggerExposureGain::OnGainAuto() {
-    switch (ctx_.Selection(kGainAuto)) {
+    switch (ctx_.Selection(ctl::kGainAutoMode)) {
         case kAutoOnce:
             ctx_.Set("AGC", 1, kAutoTimeoutMs);
-            ctx_.Reread(kAnalogAll);
-            ctx_.Select(kGainAuto, kAutoOff);  // a one-shot ends by itself
+            ctx_.Reread(ctl::kGainAnalogAll);
+            ctx_.Select(ctl::kGainAutoMode, kAutoOff);  // a one-shot ends by itself
             break;
         case kAutoOff:
         case kAutoContinuous: break;
@@ -117,12 +118,12 @@ void TriggerExposureGain::OnGainAuto() {
 }
 
 void TriggerExposureGain::OnExposureAuto() {
-    switch (ctx_.Selection(kExposureAuto)) {
+    switch (ctx_.Selection(ctl::kExposureAutoMode)) {
         case kAutoOnce:
             ctx_.Set("ASC", 1, kAutoTimeoutMs);
-            ctx_.Reread(kExposureCommon);
+            ctx_.Reread(ctl::kExposureTimeCommon);
             ctx_.Reread(kExposureColours);
-            ctx_.Select(kExposureAuto, kAutoOff);
+            ctx_.Select(ctl::kExposureAutoMode, kAutoOff);
             break;
         case kAutoOff:
         case kAutoContinuous: break;
@@ -132,12 +133,13 @@ void TriggerExposureGain::OnExposureAuto() {
 }
 
 void TriggerExposureGain::RereadBalancedGains() {
-    ctx_.Reread({kDigitalRed, kDigitalBlue, kAnalogRed, kAnalogBlue});
+    ctx_.Reread(
+        {ctl::kGainDigitalRed, ctl::kGainDigitalBlue, ctl::kGainAnalogRed, ctl::kGainAnalogBlue});
 }
 
 void TriggerExposureGain::OnWhiteBalance() {
     WhiteBalanceList list(ctx_);
-    const int code = list.CodeAt(ctx_.Selection(kWhiteBalance));
+    const int code = list.CodeAt(ctx_.Selection(ctl::kBalanceWhiteAutoMode));
     switch (code) {
         case WhiteBalanceList::kOff:
             RereadBalancedGains();
@@ -159,9 +161,9 @@ void TriggerExposureGain::OnWhiteBalance() {
             ctx_.Set("AWB", code,
                      code == WhiteBalanceList::kOnce ? kBalanceOnceTimeoutMs : kAutoTimeoutMs);
             RereadBalancedGains();
-            ctx_.Select(kWhiteBalance, list.IndexOf(WhiteBalanceList::kOff));
+            ctx_.Select(ctl::kBalanceWhiteAutoMode, list.IndexOf(WhiteBalanceList::kOff));
             ApplyIndividualGainRule();
-            ctx_.Store(kWhiteBalance, WhiteBalanceList::kOff);
+            ctx_.Store(ctl::kBalanceWhiteAutoMode, WhiteBalanceList::kOff);
             break;
         default: ctx_.Message(kUnknownParameter, kErrorCaption, MsgIcon::Error); break;
     }
@@ -170,55 +172,57 @@ void TriggerExposureGain::OnWhiteBalance() {
 // ---- Enable rules --------------------------------------------------------------------------
 
 bool TriggerExposureGain::ExposureTimeIndividual() const {
-    return ctx_.Selection(kExposureTimeMode) == 1;  // "Common", "Individual"
+    return ctx_.Selection(ctl::kExposureTimeMode) == 1;  // "Common", "Individual"
 }
 
 void TriggerExposureGain::ApplyExposureModeRule() {
-    const int mode = ctx_.Selection(kExposureMode);
+    const int mode = ctx_.Selection(ctl::kExposureMode);
     if (mode == kModeTimed) {
-        ctx_.Enable({kExposureCommon, kExposureAuto, kTriggerMode}, true);
-        if (ctx_.Selection(kTriggerMode) == kOn) ctx_.Enable(kExposureOption, true);
+        ctx_.Enable({ctl::kExposureTimeCommon, ctl::kExposureAutoMode, ctl::kTriggerMode}, true);
+        if (ctx_.Selection(ctl::kTriggerMode) == kOn) ctx_.Enable(ctl::kExposureOption, true);
         return;
     }
     // Without a timed exposure there is nothing to time or to trigger.
-    ctx_.Enable({kExposureCommon, kExposureAuto, kTriggerMode, kExposureOption}, false);
-    ctx_.Enable({kPeriod, kPeriodSpin}, mode == kModeOff);
+    ctx_.Enable(
+        {ctl::kExposureTimeCommon, ctl::kExposureAutoMode, ctl::kTriggerMode, ctl::kExposureOption},
+        false);
+    ctx_.Enable({ctl::kFrameRatePeriod, ctl::kFrameRatePeriodSpin}, mode == kModeOff);
 }
 
 void TriggerExposureGain::ApplyTriggerModeRule() {
-    if (ctx_.Selection(kTriggerMode) != kOn) {
-        ctx_.Enable({kPeriod, kPeriodSpin}, true);
-        ctx_.Enable(kExposureOption, false);
+    if (ctx_.Selection(ctl::kTriggerMode) != kOn) {
+        ctx_.Enable({ctl::kFrameRatePeriod, ctl::kFrameRatePeriodSpin}, true);
+        ctx_.Enable(ctl::kExposureOption, false);
         return;
     }
     // The trigger sets the frame rate.
-    ctx_.Enable({kPeriod, kPeriodSpin}, false);
-    if (ctx_.Selection(kExposureMode) == kModeTimed) ctx_.Enable(kExposureOption, true);
+    ctx_.Enable({ctl::kFrameRatePeriod, ctl::kFrameRatePeriodSpin}, false);
+    if (ctx_.Selection(ctl::kExposureMode) == kModeTimed) ctx_.Enable(ctl::kExposureOption, true);
 }
 
 void TriggerExposureGain::ApplyExposureTimeRule() {
     const bool individual = ExposureTimeIndividual();
-    ctx_.Enable(kExposureCommon, !individual);
+    ctx_.Enable(ctl::kExposureTimeCommon, !individual);
     ctx_.Enable(kExposureColours, individual);
 }
 
 void TriggerExposureGain::ApplyExposureAutoRule() {
-    const bool continuous = ctx_.Selection(kExposureAuto) == kAutoContinuous;
+    const bool continuous = ctx_.Selection(ctl::kExposureAutoMode) == kAutoContinuous;
     ctx_.Enable(kExposureAutoLimits, continuous);
     // The camera sets the exposure times while it controls them.
     if (ExposureTimeIndividual()) {
         ctx_.Enable(kExposureColours, !continuous);
         ctx_.Enable(kExposureColourSpins, !continuous);
     } else {
-        ctx_.Enable({kExposureCommon, kExposureCommonSpin}, !continuous);
+        ctx_.Enable({ctl::kExposureTimeCommon, ctl::kExposureTimeCommonSpin}, !continuous);
     }
-    ctx_.Enable(kExposureTimeMode, !continuous);
+    ctx_.Enable(ctl::kExposureTimeMode, !continuous);
 }
 
 void TriggerExposureGain::ApplyGainAutoRule() {
-    ctx_.Enable(kGainAutoLimits, ctx_.Selection(kGainAuto) == kAutoContinuous);
+    ctx_.Enable(kGainAutoLimits, ctx_.Selection(ctl::kGainAutoMode) == kAutoContinuous);
     const bool on = ctx_.IndividualGainOn();
-    for (int id : {kAnalogRed, kAnalogBlue}) {
+    for (int id : {ctl::kGainAnalogRed, ctl::kGainAnalogBlue}) {
         ctx_.Table().SetMinMax(id, on ? kColourGainMinOn : kColourGainMinOff,
                                on ? kColourGainMaxOn : kColourGainMaxOff);
     }
@@ -227,8 +231,8 @@ void TriggerExposureGain::ApplyGainAutoRule() {
 
 void TriggerExposureGain::ApplyIndividualGainRule() {
     const bool on = ctx_.IndividualGainOn();
-    ctx_.Enable({kAnalogAll, kAnalogAllSpin}, !on);
-    ctx_.Enable({kAnalogGreen, kAnalogGreenSpin}, on);
+    ctx_.Enable({ctl::kGainAnalogAll, ctl::kGainAnalogAllSpin}, !on);
+    ctx_.Enable({ctl::kGainAnalogGreen, ctl::kGainAnalogGreenSpin}, on);
 }
 
 }  // namespace zz

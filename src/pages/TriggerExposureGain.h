@@ -12,36 +12,20 @@ namespace zz {
 class TriggerExposureGain : public PageUnit {
 public:
     // Trigger
-    static constexpr int kTriggerMode = 1341;  // TM: "Off", "On"
-    static constexpr int kSoftTrigger = 1882;  // STRG
-    static constexpr int kPeriod = 1363;       // AR
-    static constexpr int kPeriodSpin = 1364;
     // Exposure
-    static constexpr int kExposureMode = 1337;      // EM: "Off", "Timed", "TriggerWidth"
-    static constexpr int kExposureOption = 2541;    // EMOP
-    static constexpr int kExposureTimeMode = 1368;  // ETM: "Common", "Individual"
-    static constexpr int kExposureCommon = 1338;    // PE
-    static constexpr int kExposureCommonSpin = 1339;
-    static constexpr std::array<int, 3> kExposureColours = {1343, 1345, 1347};  // PER PEG PEB
-    static constexpr std::array<int, 3> kExposureColourSpins = {1344, 1346, 1348};
+    static constexpr std::array<int, 3> kExposureColours = {
+        ctl::kExposureTimeRed, ctl::kExposureTimeGreen, ctl::kExposureTimeBlue};  // PER PEG PEB
+    static constexpr std::array<int, 3> kExposureColourSpins = {
+        ctl::kExposureTimeRedSpin, ctl::kExposureTimeGreenSpin, ctl::kExposureTimeBlueSpin};
     // Gain
-    static constexpr int kIndividualGain = 2542;  // IGM: "Off", "On"
-    static constexpr int kAnalogAll = 1055;       // FGA
-    static constexpr int kAnalogAllSpin = 1059;
-    static constexpr int kAnalogRed = 1787;    // FGR
-    static constexpr int kAnalogGreen = 1789;  // FGG
-    static constexpr int kAnalogGreenSpin = 1796;
-    static constexpr int kAnalogBlue = 1791;   // FGB
-    static constexpr int kDigitalRed = 1782;   // PGR
-    static constexpr int kDigitalBlue = 1786;  // PGB
     // Gain auto
-    static constexpr int kGainAuto = 2539;  // AGC: "Off", "Once", "Continuous"
-    static constexpr std::array<int, 4> kGainAutoLimits = {1369, 1370, 1373, 1374};
+    static constexpr std::array<int, 4> kGainAutoLimits = {
+        ctl::kGainAutoMax, ctl::kGainAutoMin, ctl::kGainAutoMaxSpin, ctl::kGainAutoMinSpin};
     // White balance
-    static constexpr int kWhiteBalance = 1580;  // AWB, coded by WhiteBalanceList
     // Exposure auto
-    static constexpr int kExposureAuto = 2538;  // ASC: "Off", "Once", "Continuous"
-    static constexpr std::array<int, 4> kExposureAutoLimits = {1376, 1377, 1379, 1380};
+    static constexpr std::array<int, 4> kExposureAutoLimits = {
+        ctl::kExposureAutoMax, ctl::kExposureAutoMin, ctl::kExposureAutoMaxSpin,
+        ctl::kExposureAutoMinSpin};
 
     // Analog red and blue ranges with individual gain on and off.
     static constexpr int kColourGainMinOn = 100, kColourGainMaxOn = 6400;
@@ -77,10 +61,12 @@ public:
 
 private:
     static constexpr std::array<int, 6> kBeforeLists = {
-        kTriggerMode, kExposureMode, kExposureTimeMode, kIndividualGain, kGainAuto, kExposureAuto};
-    static constexpr std::array<int, 1> kReplaceLists = {kWhiteBalance};
-    static constexpr std::array<int, 2> kAfterLists = {kExposureTimeMode, kIndividualGain};
-    static constexpr std::array<int, 1> kButtons = {kSoftTrigger};
+        ctl::kTriggerMode,        ctl::kExposureMode, ctl::kExposureTimeMode,
+        ctl::kGainIndividualMode, ctl::kGainAutoMode, ctl::kExposureAutoMode};
+    static constexpr std::array<int, 1> kReplaceLists = {ctl::kBalanceWhiteAutoMode};
+    static constexpr std::array<int, 2> kAfterLists = {ctl::kExposureTimeMode,
+                                                       ctl::kGainIndividualMode};
+    static constexpr std::array<int, 1> kButtons = {ctl::kTriggerSoftTriggerButton};
 
     void OnTriggerMode();
     void OnExposureMode();

@@ -44,7 +44,8 @@ const std::vector<Entry> kIndividualGainEntries = {
 
 void WhiteBalanceList::Rebuild() {
     const bool individualGain = ctx_.IndividualGainOn();
-    const bool individualTime = ctx_.Selection(kExposureTimeMode) == 1;  // "Common", "Individual"
+    const bool individualTime =
+        ctx_.Selection(ctl::kExposureTimeMode) == 1;  // "Common", "Individual"
 
     const std::vector<Entry>* entries = nullptr;
     if (!individualGain) {
@@ -54,27 +55,31 @@ void WhiteBalanceList::Rebuild() {
     }
     if (entries != nullptr) {
         ControlModel& model = ctx_.Model();
-        model.ClearEntries(kList);
-        for (const Entry& entry : *entries) model.AddEntry(kList, entry.text, entry.code);
-        ctx_.Select(kList, 0);
+        model.ClearEntries(ctl::kBalanceWhiteAutoMode);
+        for (const Entry& entry : *entries)
+            model.AddEntry(ctl::kBalanceWhiteAutoMode, entry.text, entry.code);
+        ctx_.Select(ctl::kBalanceWhiteAutoMode, 0);
     }
     ApplyEnableRule();
 }
 
 void WhiteBalanceList::ApplyEnableRule() {
     const bool individualGain = ctx_.IndividualGainOn();
-    const bool individualTime = ctx_.Selection(kExposureTimeMode) == 1;
-    const bool bypassed = ctx_.Selection(kBypass) == 1;
+    const bool individualTime = ctx_.Selection(ctl::kExposureTimeMode) == 1;
+    const bool bypassed = ctx_.Selection(ctl::kVideoProcessBypassMode) == 1;
     // Gain auto and individual gain exclude each other; the balance list needs a mode to offer.
     const bool listUsable = !individualGain || individualTime;
-    ctx_.Enable({kList, kLabel}, listUsable && !bypassed);
-    ctx_.Enable({kGainAuto, kGainAutoLabel}, !individualGain && !bypassed);
+    ctx_.Enable({ctl::kBalanceWhiteAutoMode, ctl::kBalanceWhiteAutoModeLabel},
+                listUsable && !bypassed);
+    ctx_.Enable({ctl::kGainAutoMode, ctl::kGainAutoModeLabel}, !individualGain && !bypassed);
 }
 
-int WhiteBalanceList::CodeAt(int index) const { return ctx_.ItemCode(kList, index); }
+int WhiteBalanceList::CodeAt(int index) const {
+    return ctx_.ItemCode(ctl::kBalanceWhiteAutoMode, index);
+}
 
 int WhiteBalanceList::IndexOf(int code) const {
-    const ControlState* list = ctx_.Model().Find(kList);
+    const ControlState* list = ctx_.Model().Find(ctl::kBalanceWhiteAutoMode);
     if (list == nullptr) return -1;
     for (size_t i = 0; i < list->entries.size(); ++i) {
         if (list->entries[i].itemData == code) return static_cast<int>(i);

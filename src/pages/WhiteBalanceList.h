@@ -8,14 +8,6 @@ namespace zz {
 
 class WhiteBalanceList {
 public:
-    static constexpr int kList = 1580;
-    static constexpr int kLabel = 1803;
-    static constexpr int kGainAuto = 2539;
-    static constexpr int kGainAutoLabel = 1020;
-    static constexpr int kIndividualGain = 2542;
-    static constexpr int kExposureTimeMode = 1368;
-    static constexpr int kBypass = 2594;  // VPB: "On" locks both lists
-
     // Camera codes of the white-balance modes.
     enum Code : int {
         kOff = 0,
