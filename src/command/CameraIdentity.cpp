@@ -43,10 +43,14 @@ bool CameraIdentity::IdentifyModel(int timeoutMs) {
             break;
         }
     }
+    // The same unsupported camera identified again (the reload right after connecting, a
+    // Reload) has been named once already: a second box would say nothing new.
+    const bool toldAlready = model_ == kModelUnsupported && modelName_ == name && identified_;
     // In place before the message: other windows stay usable while it is open.
     model_ = model;
     modelName_ = name;
-    if (model == kModelUnsupported) {
+    identified_ = true;
+    if (model == kModelUnsupported && !toldAlready) {
         sink_.Show("Unsupported model: \"" + name + "\"", "", MsgIcon::Warning);
     }
     return true;
