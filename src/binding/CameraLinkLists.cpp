@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "command/CommandTable.h"
+#include "resources/ControlIds.h"
 
 namespace zz {
 
@@ -22,13 +23,16 @@ struct FormatList {
 
 const std::vector<FormatList>& FormatLists() {
     static const std::vector<FormatList> lists = {
-        {1407, "CLCFG", {{"Base", 0}, {"Medium", 1}, {"Full", 2}, {"Eighty-Bit", 3}}, 0},
-        {5129,
+        {ctl::kCameraLinkConfiguration,
+         "CLCFG",
+         {{"Base", 0}, {"Medium", 1}, {"Full", 2}, {"Eighty-Bit", 3}},
+         0},
+        {ctl::kCameraLinkTapGeometry,
          "TAGM",
          {{"1X_1Y", 0}, {"1X2_1Y", 1}, {"1X8_1Y", 2}, {"1X3_1Y", 3}, {"1X10_1Y", 4}},
          0},
-        {2573, "CLCF", {{"50MHz", 0}, {"65MHz", 1}, {"85MHz", 2}}, 0},
-        {1354, "BA", {{"RGB8", 3}, {"RGB10", 4}, {"RGB12", 5}}, 3},
+        {ctl::kCameraLinkClockFrequency, "CLCF", {{"50MHz", 0}, {"65MHz", 1}, {"85MHz", 2}}, 0},
+        {ctl::kImageFormatPixelFormat, "BA", {{"RGB8", 3}, {"RGB10", 4}, {"RGB12", 5}}, 3},
     };
     return lists;
 }
@@ -66,26 +70,25 @@ void CameraLinkLists::Refill() {
 }
 
 void CameraLinkLists::FillBaudList() {
-    constexpr int kList = 1422;
     int32_t highest = 0;
     core_.command.QueryValue(CommandTable::FindByMnemonic("SBDRT"), kBaudQueryTimeoutMs, highest);
-    model_.ClearEntries(kList);
-    model_.AddEntry(kList, "Baud9600", 1);
-    model_.AddEntry(kList, "Baud19200", 2);
-    model_.AddEntry(kList, "Baud38400", 4);
-    model_.AddEntry(kList, "Baud57600", 8);
-    model_.AddEntry(kList, "Baud115200", 16);
+    model_.ClearEntries(ctl::kDeviceSerialPortBaudRate);
+    model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud9600", 1);
+    model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud19200", 2);
+    model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud38400", 4);
+    model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud57600", 8);
+    model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud115200", 16);
     if (highest > 62) {
-        model_.AddEntry(kList, "Baud230400", 32);
+        model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud230400", 32);
         if (highest > 126) {
-            model_.AddEntry(kList, "Baud460800", 64);
-            if (highest == 255) model_.AddEntry(kList, "Baud921600", 128);
+            model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud460800", 64);
+            if (highest == 255) model_.AddEntry(ctl::kDeviceSerialPortBaudRate, "Baud921600", 128);
         }
     }
     int32_t current = 0;
     core_.command.QueryValue(CommandTable::FindByMnemonic("FCBDRT"), kBaudQueryTimeoutMs, current);
     // A failed query gives 0, which selects the first entry as any unknown code does.
-    model_.SetSelection(kList, BaudEntryForCode(current));
+    model_.SetSelection(ctl::kDeviceSerialPortBaudRate, BaudEntryForCode(current));
 }
 
 }  // namespace zz

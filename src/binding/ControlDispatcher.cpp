@@ -6,66 +6,154 @@
 #include <string>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlFacts.h"
 #include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
+#include "resources/ControlIds.h"
 
 namespace zz {
 
 namespace {
 
-constexpr std::initializer_list<int> kStagedControls = {
-    1416, 1424, 1427, 1449, 1434, 1438, 1441, 1460, 1417, 1423, 1456, 1452, 1457, 1461, 1465,
-    2557, 2559, 2563, 2565, 1547, 1549, 1567, 1569, 2518, 2520, 2524, 2526, 2530, 2532, 2779,
-    2781, 2783, 2785, 2787, 2789, 2791, 2793, 2795, 2912, 2914, 2916, 2800, 2802, 2918, 2804};
-
-constexpr std::initializer_list<int> kReplacingLists = {1356, 2907, 5139, 5141, 1422, 1580, 2339,
-                                                        2340, 2341, 2342, 2345, 2346, 2347, 2348,
-                                                        2575, 2810, 2815, 2820, 2877, 2901, 2902};
+constexpr std::initializer_list<int> kReplacingLists = {ctl::kLineSourceLine1TTLOut1Source,
+                                                        ctl::kLineSourceLine2OptOut1Source,
+                                                        ctl::kLineSourceLine3OptOut2Source,
+                                                        ctl::kLineSourceLine8TTLOut2Source,
+                                                        ctl::kDeviceSerialPortBaudRate,
+                                                        ctl::kBalanceWhiteAutoMode,
+                                                        ctl::kNANDNand0In1Input,
+                                                        ctl::kNANDNand0In2Input,
+                                                        ctl::kNANDNand1In1Input,
+                                                        ctl::kNANDNand1In2Input,
+                                                        ctl::kPulseGenerator0Source,
+                                                        ctl::kPulseGenerator1Source,
+                                                        ctl::kPulseGenerator2Source,
+                                                        ctl::kPulseGenerator3Source,
+                                                        ctl::kLUTGamma,
+                                                        ctl::kCounter0Source,
+                                                        ctl::kCounter1Source,
+                                                        ctl::kCounter2Source,
+                                                        ctl::kRow2877,
+                                                        ctl::kSequencerControlMode,
+                                                        ctl::kSequencerControlType};
 
 // The sequencer binning lists belong here too: their halving and doubling of the entry fields
 // comes before the value is taken.
-constexpr std::initializer_list<int> kPrecedingLists = {1337, 1341, 1368, 1381, 1406, 1408,
-                                                        2538, 2539, 2542, 5174, 2797, 2798};
-
-// The sequencer's "Lut Enable" list (2799) is not among them: its entries carry no codes, its
-// value is the selected index ("Off" 0, "On" 1).
-constexpr std::initializer_list<int> kItemDataLists = {1354, 1407, 2573, 2797, 2798};
+constexpr std::initializer_list<int> kPrecedingLists = {ctl::kExposureMode,
+                                                        ctl::kTriggerMode,
+                                                        ctl::kExposureTimeMode,
+                                                        ctl::kLUTLUTMode,
+                                                        ctl::kBinningHorizontal,
+                                                        ctl::kBinningVertical,
+                                                        ctl::kExposureAutoMode,
+                                                        ctl::kGainAutoMode,
+                                                        ctl::kGainIndividualMode,
+                                                        ctl::kMultiROIMode,
+                                                        ctl::kSequencerSettingsBinningH,
+                                                        ctl::kSequencerSettingsBinningV};
 
 // Fields held in a range on commit: text that is no number at all restores the spinner's last
 // position instead of being clamped from 0 into the range.
-constexpr std::initializer_list<int> kClampedFields = {1338, 1343, 1345, 1347, 1363,
-                                                        1410, 1415, 1445};
+constexpr std::initializer_list<int> kClampedFields = {ctl::kExposureTimeCommon,
+                                                       ctl::kExposureTimeRed,
+                                                       ctl::kExposureTimeGreen,
+                                                       ctl::kExposureTimeBlue,
+                                                       ctl::kFrameRatePeriod,
+                                                       ctl::kBlemishWhiteRedThreshold,
+                                                       ctl::kBlemishWhiteGreenThreshold,
+                                                       ctl::kBlemishWhiteBlueThreshold};
 
-constexpr std::initializer_list<int> kColourMatrixFields = {2631, 2633, 2635, 2637, 2640,
-                                                            2643, 2646, 2649, 2652};
-constexpr std::initializer_list<int> kColourEnhancerFields = {2655, 2657, 2659, 2669, 2671, 2673};
+constexpr std::initializer_list<int> kColourMatrixFields = {
+    ctl::kColorMatrixRR, ctl::kColorMatrixRG, ctl::kColorMatrixRB,
+    ctl::kColorMatrixGR, ctl::kColorMatrixGG, ctl::kColorMatrixGB,
+    ctl::kColorMatrixBR, ctl::kColorMatrixBG, ctl::kColorMatrixBB};
+constexpr std::initializer_list<int> kColourEnhancerFields = {
+    ctl::kColorEnhancerRed,     ctl::kColorEnhancerCyan, ctl::kColorEnhancerGreen,
+    ctl::kColorEnhancerMagenta, ctl::kColorEnhancerBlue, ctl::kColorEnhancerYellow};
 
-constexpr std::initializer_list<int> kRoiFields = {1357, 1359, 2513, 2515};
-constexpr std::initializer_list<int> kSequencerRegionFields = {2785, 2787, 2789, 2791};
+constexpr std::initializer_list<int> kRoiFields = {
+    ctl::kImageFormatOffsetY, ctl::kImageFormatHeight, ctl::kImageFormatOffsetX,
+    ctl::kImageFormatWidth};
+constexpr std::initializer_list<int> kSequencerRegionFields = {
+    ctl::kSequencerSettingsWidth, ctl::kSequencerSettingsHeight, ctl::kSequencerSettingsOffsetX,
+    ctl::kSequencerSettingsOffsetY};
 
 // Lists whose feature post-processing is page logic's (the others the dispatcher finishes).
-constexpr std::initializer_list<int> kPostProcessedLists = {2797, 2798, 2594, 1368, 2542};
+constexpr std::initializer_list<int> kPostProcessedLists = {
+    ctl::kSequencerSettingsBinningH, ctl::kSequencerSettingsBinningV, ctl::kVideoProcessBypassMode,
+    ctl::kExposureTimeMode, ctl::kGainIndividualMode};
 // Check boxes with a feature follow-up after their commit.
-constexpr std::initializer_list<int> kCheckFollowUps = {2540, 2543, 2876};
+constexpr std::initializer_list<int> kCheckFollowUps = {ctl::kALCChannelAreaSelectAll,
+                                                        ctl::kAWBChannelAreaSelectAll,
+                                                        ctl::kHightSpeedComModeHightSpeedON};
 // Push buttons with an action.
 constexpr std::initializer_list<int> kButtonsWithAction = {
-    1012, 1014, 1024, 1405, 1409, 1413, 1430, 1431, 1432, 1433, 1437, 1453, 1464, 1512, 1513,
-    1515, 1517, 1519, 1520, 1521, 1522, 1523, 1524, 1573, 1650, 1871, 1882, 2522, 2523, 2528,
-    2529, 2534, 2535, 2553, 2561, 2562, 2567, 2568, 2569, 2571, 2581, 2584, 2585, 2588, 2589,
-    2605, 2806, 2811, 2814, 2816, 2819, 2821, 2824, 2882, 2883, 2884, 2920, 2921, 5166};
-
-// Lists whose pre-handler writes the camera itself, or which are staged: no flush.
-constexpr std::initializer_list<int> kListsWithoutFlush = {1406, 1408, 2797, 2798, 2799};
+    ctl::kTerminalButton,
+    ctl::kCameraResetButton,
+    ctl::kStoreAllButton,
+    ctl::kShadingCorrectionRecalibrateShadingButton,
+    ctl::kBlemishControlDetectButton,
+    ctl::kBlemishControlStoreButton,
+    ctl::kBlemishWhiteRedHorizontalWriteButton,
+    ctl::kBlemishWhiteRedVerticalWriteButton,
+    ctl::kTemperatureGetButton,
+    ctl::kBlemishWhiteGreenHorizontalWriteButton,
+    ctl::kBlemishWhiteGreenVerticalWriteButton,
+    ctl::kBlemishWhiteBlueHorizontalWriteButton,
+    ctl::kBlemishWhiteBlueVerticalWriteButton,
+    ctl::kBlemishWhiteRedHorizontalReadButton,
+    ctl::kBlemishWhiteRedVerticalReadButton,
+    ctl::kBlemishWhiteGreenHorizontalReadButton,
+    ctl::kBlemishWhiteGreenVerticalReadButton,
+    ctl::kBlemishWhiteBlueHorizontalReadButton,
+    ctl::kBlemishBlackHorizontalWriteButton,
+    ctl::kBlemishWhiteBlueVerticalReadButton,
+    ctl::kBlemishBlackHorizontalReadButton,
+    ctl::kBlemishBlackVerticalWriteButton,
+    ctl::kBlemishBlackVerticalReadButton,
+    ctl::kLUTOpenLUTTableButton,
+    ctl::kBlemishBlackRecalibrateButton,
+    ctl::kALCControlStatusReadButton,
+    ctl::kTriggerSoftTriggerButton,
+    ctl::kLUTReadRButton,
+    ctl::kLUTWriteRButton,
+    ctl::kLUTReadGButton,
+    ctl::kLUTWriteGButton,
+    ctl::kLUTReadBButton,
+    ctl::kLUTWriteBButton,
+    ctl::kBlemishWhiteRecalibrateButton,
+    ctl::kBlemishWhiteHorizontalWriteButton,
+    ctl::kBlemishWhiteHorizontalReadButton,
+    ctl::kBlemishWhiteVerticalWriteButton,
+    ctl::kBlemishWhiteVerticalReadButton,
+    ctl::kSequencerControlReadActiveIndexButton,
+    ctl::kSequencerControlResetButton,
+    ctl::kBlemishWhiteRedThresholdReadButton,
+    ctl::kBlemishWhiteReadCompensationNumberButton,
+    ctl::kBlemishWhiteGreenThresholdReadButton,
+    ctl::kBlemishBlackReadCompensationNumberButton,
+    ctl::kBlemishWhiteBlueThresholdReadButton,
+    ctl::kXMLVersionReadButton,
+    ctl::kSequencerSettingsWriteButton,
+    ctl::kCounter0ResetButton,
+    ctl::kCounter0ReadButton,
+    ctl::kCounter1ResetButton,
+    ctl::kCounter1ReadButton,
+    ctl::kCounter2ResetButton,
+    ctl::kCounter2ReadButton,
+    ctl::kBlemishWhiteRedClearButton,
+    ctl::kBlemishWhiteGreenClearButton,
+    ctl::kBlemishWhiteBlueClearButton,
+    ctl::kAWBControlResultReadButton,
+    ctl::kShadingCorrectionResultReadButton,
+    ctl::kBlemishControlResultReadButton};
 
 // The LUT entry index fields: their read button sends the text exactly as typed (leading zeros
 // too), so leaving the field must not rewrite it as a plain number. The button itself refuses
 // anything but digits.
-constexpr std::initializer_list<int> kVerbatimFields = {2518, 2524, 2530};
-
-constexpr int kSequencerIndexField = 2779;
-constexpr int kSequencerIndexSpinner = 2780;
-constexpr int kModelList = 1855;
+constexpr std::initializer_list<int> kVerbatimFields = {ctl::kLUTIndexR, ctl::kLUTIndexG,
+                                                        ctl::kLUTIndexB};
 constexpr int kExposureLimit = 8000000;
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
@@ -86,13 +174,17 @@ ControlDispatcher::ControlDispatcher(Core& core, ControlModel& model, MainWindow
                                      PageHooks& hooks)
     : core_(core), model_(model), state_(state), hooks_(hooks) {}
 
-bool ControlDispatcher::IsStagedControl(int ctrlId) { return Contains(kStagedControls, ctrlId); }
+bool ControlDispatcher::IsStagedControl(int ctrlId) {
+    return ControlFacts::Has(ctrlId, kFactStaged);
+}
 
 bool ControlDispatcher::ReplacesListChange(int ctrlId) { return Contains(kReplacingLists, ctrlId); }
 
 bool ControlDispatcher::PrecedesListChange(int ctrlId) { return Contains(kPrecedingLists, ctrlId); }
 
-bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) { return Contains(kItemDataLists, ctrlId); }
+bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) {
+    return ControlFacts::Has(ctrlId, kFactItemData);
+}
 
 std::vector<int> ControlDispatcher::RoutedIds(PageEvent event) {
     switch (event) {
@@ -158,7 +250,7 @@ bool ControlDispatcher::OnEditCommit(int c) {
     int v = ReadDecimal(edit->text);
 
     if (colour) return CommitColourField(c, v);
-    if (c == kSequencerIndexField) {
+    if (c == ctl::kSequencerSettingsIndex) {
         v = Clamp(v, 1, 128);
         ShowNumber(c, v);
         hooks_.LoadSequencerEntry(v);
@@ -198,34 +290,41 @@ bool ControlDispatcher::OnEditCommit(int c) {
 
 void ControlDispatcher::AdjustEditValue(int c, int& v) {
     switch (c) {
-        case 1338:
-        case 1343:
-        case 1345:
-        case 1347:
-        case 1363: v = Clamp(v, 1, kExposureLimit); break;
-        case 1357:
-        case 2787:
-        case 2791:
+        case ctl::kExposureTimeCommon:
+        case ctl::kExposureTimeRed:
+        case ctl::kExposureTimeGreen:
+        case ctl::kExposureTimeBlue:
+        case ctl::kFrameRatePeriod: v = Clamp(v, 1, kExposureLimit); break;
+        case ctl::kImageFormatOffsetY:
+        case ctl::kSequencerSettingsHeight:
+        case ctl::kSequencerSettingsOffsetY:
             v &= ~1;  // down to even, as the mask 0xFFFE does
             break;
-        case 1410:
-        case 1415:
-        case 1445: v = Clamp(v, 1, 100); break;
-        case 2513:
-        case 2515: v &= BinningFactor(1406) == 1 ? ~15 : ~7; break;
-        case 2785:
-        case 2789: v &= BinningFactor(2797) == 1 ? ~15 : ~7; break;
-        case 2793:
+        case ctl::kBlemishWhiteRedThreshold:
+        case ctl::kBlemishWhiteGreenThreshold:
+        case ctl::kBlemishWhiteBlueThreshold: v = Clamp(v, 1, 100); break;
+        case ctl::kImageFormatOffsetX:
+        case ctl::kImageFormatWidth:
+            v &= BinningFactor(ctl::kBinningHorizontal) == 1 ? ~15 : ~7;
+            break;
+        case ctl::kSequencerSettingsWidth:
+        case ctl::kSequencerSettingsOffsetX:
+            v &= BinningFactor(ctl::kSequencerSettingsBinningH) == 1 ? ~15 : ~7;
+            break;
+        case ctl::kSequencerSettingsAnalogAllGain:
             if (IndividualGainOn()) v = 100;
             break;
-        case 2918:
+        case ctl::kSequencerSettingsAnalogGreenGain:
             if (!IndividualGainOn()) v = 100;
             break;
-        case 2795:
-        case 2912:
-        case 2914:
-        case 2916: {
-            const int floor = (BinningFactor(2797) == 2 || BinningFactor(2798) == 2) ? 3 : 1;
+        case ctl::kSequencerSettingsCommonExposureTime:
+        case ctl::kSequencerSettingsRedExposureTime:
+        case ctl::kSequencerSettingsGreenExposureTime:
+        case ctl::kSequencerSettingsBlueExposureTime: {
+            const int floor = (BinningFactor(ctl::kSequencerSettingsBinningH) == 2 ||
+                               BinningFactor(ctl::kSequencerSettingsBinningV) == 2)
+                                  ? 3
+                                  : 1;
             v = std::max(v, floor);
             break;
         }
@@ -256,37 +355,37 @@ int ControlDispatcher::TakeFromSpinner(ControlState& spinner, const std::string&
 }
 
 void ControlDispatcher::OnListChange(int c) {
-    if (c == kModelList) return;
+    if (c == ctl::kCameraModel) return;
     if (ReplacesListChange(c)) {
         hooks_.ReplaceListChange(c);
         return;
     }
     if (PrecedesListChange(c)) hooks_.BeforeListChange(c);
     switch (c) {
-        case 1354: state_.m_BitAllocation = GetControlValue(c); break;
-        case 1407: state_.m_ClConfguration = GetControlValue(c); break;
-        case 2573: state_.m_SensClkFreq = GetControlValue(c); break;
+        case ctl::kImageFormatPixelFormat: state_.m_BitAllocation = GetControlValue(c); break;
+        case ctl::kCameraLinkConfiguration: state_.m_ClConfguration = GetControlValue(c); break;
+        case ctl::kCameraLinkClockFrequency: state_.m_SensClkFreq = GetControlValue(c); break;
         default: break;
     }
 
     const int v = GetControlValue(c);
     core_.table.SetDataValue(c, v);
     RefreshChanged();  // shows what a pre-handler put into the table
-    if (!Contains(kListsWithoutFlush, c)) FlushChanges(kWriteTimeoutMs);
+    if (!ControlFacts::Has(c, kFactNotFlushed)) FlushChanges(kWriteTimeoutMs);
     core_.table.CommitAll();
 
     switch (c) {
-        case 1354:
-        case 1407:
-        case 2573: AfterLinkFormatChange(c); break;
-        case 5129: CameraLinkLists(core_, model_).Refill(); break;
-        case 1337:
+        case ctl::kImageFormatPixelFormat:
+        case ctl::kCameraLinkConfiguration:
+        case ctl::kCameraLinkClockFrequency: AfterLinkFormatChange(c); break;
+        case ctl::kCameraLinkTapGeometry: CameraLinkLists(core_, model_).Refill(); break;
+        case ctl::kExposureMode:
             RefreshChanged();
             FlushChanges(kWriteTimeoutMs);
             core_.table.CommitAll();
             break;
-        case 1406:
-        case 1408: hooks_.ReadRoiBack(); break;
+        case ctl::kBinningHorizontal:
+        case ctl::kBinningVertical: hooks_.ReadRoiBack(); break;
         default: break;
     }
     hooks_.AfterListChange(c);
@@ -298,7 +397,10 @@ void ControlDispatcher::AfterLinkFormatChange(int /*c*/) {
     static constexpr struct {
         int ctrlId;
         const char* mnemonic;
-    } kExposures[] = {{1338, "PE"}, {1343, "PER"}, {1345, "PEG"}, {1347, "PEB"}};
+    } kExposures[] = {{ctl::kExposureTimeCommon, "PE"},
+                      {ctl::kExposureTimeRed, "PER"},
+                      {ctl::kExposureTimeGreen, "PEG"},
+                      {ctl::kExposureTimeBlue, "PEB"}};
     for (const auto& exposure : kExposures) {
         int32_t value = 0;
         if (core_.command.QueryText(QueryLine(exposure.mnemonic), kReadTimeoutMs, true, value)) {
@@ -324,7 +426,7 @@ bool ControlDispatcher::OnSpinDelta(int s, int position, int delta) {
     if (b != 0) model_.SetText(b, std::to_string(n));
 
     if (b != 0 && IsStagedControl(b)) {
-        if (s == kSequencerIndexSpinner) hooks_.LoadSequencerEntry(n);
+        if (s == ctl::kSequencerSettingsIndexSpin) hooks_.LoadSequencerEntry(n);
         return false;
     }
     if (b == 0) return false;
@@ -490,7 +592,7 @@ int ControlDispatcher::BinningFactor(int listId) const {
 }
 
 bool ControlDispatcher::IndividualGainOn() {
-    const ControlState* list = model_.Find(2542);
+    const ControlState* list = model_.Find(ctl::kGainIndividualMode);
     return list != nullptr && list->selection == 1;  // "Off", "On"
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlFacts.h"
 #include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/PassScope.h"
@@ -24,14 +25,6 @@ constexpr std::initializer_list<int> kNotRead = {
     2530, 2532, 2551, 2557, 2559, 2563, 2565, 2572, 2580, 2608, 2779, 2781, 2783, 2785, 2787,
     2789, 2791, 2793, 2795, 2797, 2798, 2799, 2800, 2802, 2804, 2811, 2814, 2816, 2819, 2821,
     2824, 2878, 2880, 2898, 2906, 2912, 2914, 2916, 2918, 5130, 5131};
-
-// Features that model 2 lacks: multi-ROI, reverse, ROI centring, FD binning, tap geometry,
-// image scaling, overlay, two line sources, pixel shift and chromatic aberration.
-constexpr std::initializer_list<int> kModel2Excluded = {
-    2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740,
-    2742, 2744, 2746, 2748, 2750, 2752, 2754, 2756, 2758, 2760, 2762, 2764, 2766, 2768, 2770,
-    2772, 2774, 5122, 5123, 5127, 5128, 5129, 5132, 5134, 5138, 5139, 5140, 5141, 5142, 5143,
-    5144, 5145, 5146, 5147, 5152, 5153, 5154, 5155, 5158, 5160, 5162, 5164, 5174, 5175, 5177};
 
 // The colour matrix and edge/colour enhancer rows keep their own clamps instead of ranges.
 constexpr std::initializer_list<int> kSpinRangeExcluded = {2631, 2633, 2635, 2637, 2640, 2643, 2646,
@@ -86,7 +79,7 @@ SettingsReloader::SettingsReloader(const PassContext& pass) : PassParts(pass) {}
 
 bool SettingsReloader::IsInReadSet(int ctrlId) { return !Contains(kNotRead, ctrlId); }
 
-bool SettingsReloader::IsModel2Excluded(int ctrlId) { return Contains(kModel2Excluded, ctrlId); }
+bool SettingsReloader::IsModel2Excluded(int ctrlId) { return !ControlFacts::OnModel(ctrlId, kModel460); }
 
 bool SettingsReloader::IsSpinRangeExcluded(int ctrlId) {
     return Contains(kSpinRangeExcluded, ctrlId);
@@ -98,7 +91,7 @@ bool SettingsReloader::ReadsRow(Core& core, int rowIndex) {
     ControlTable& table = core.table;
     const ControlBinding& row = table.Row(rowIndex);
     if (!IsInReadSet(row.ctrlId)) return false;
-    if (core.identity.Model() == kModel460 && IsModel2Excluded(row.ctrlId)) return false;
+    if (!ControlFacts::OnModel(row.ctrlId, core.identity.Model())) return false;
     if (row.paramClass == kClassFactory && !core.factoryMode.IsOn()) return false;
     return table.IsReadableRow(rowIndex);
 }
@@ -190,13 +183,15 @@ void SettingsReloader::ReloadAll() {
 
     hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(kSequencerIndexField));
 
-    if (core_.identity.Model() == kModel240) {
-        // The blemish positions of the smaller sensor; not raised again for another model.
+    if (core_.identity.Info().blemishWithinSensor) {
+        // Blemish positions end at the sensor's last pixel; not raised again for another model.
         for (int id : {1424, 1427, 1449, 1438, 1441, 1460}) {
             int minValue = 0, maxValue = 0;
             if (!table.GetMinMax(id, minValue, maxValue)) continue;
             const bool horizontal = id == 1424 || id == 1427 || id == 1449;
-            table.SetMinMax(id, minValue, horizontal ? 1455 : 1087);
+            table.SetMinMax(id, minValue,
+                            (horizontal ? core_.identity.SensorWidth()
+                                        : core_.identity.SensorHeight()) - 1);
         }
     }
     ApplySpinRanges();

@@ -6,18 +6,6 @@ namespace zz {
 
 namespace {
 
-// The names the camera answers to MD?, in the order they are compared.
-struct KnownModel {
-    const char* name;
-    int model;
-};
-constexpr KnownModel kKnownModels[] = {
-    {"QR-880X-SLK", kModel880},
-    {"QR-240X-HSLK", kModel240},
-    {"QR-460X-HSLK", kModel460},
-    {"QRIR-240X-HSLK-1", kModel240},
-};
-
 // The name as the model table spells it: blanks gone, upper case.
 std::string Normalised(const std::string& name) {
     std::string out;
@@ -36,13 +24,7 @@ bool CameraIdentity::IdentifyModel(int timeoutMs) {
 
     // Identified on the normalised form, so "qr-240x-hslk" is model 1; kept and shown as sent.
     const std::string key = Normalised(name);
-    int model = kModelUnsupported;
-    for (const KnownModel& known : kKnownModels) {
-        if (key == known.name) {
-            model = known.model;
-            break;
-        }
-    }
+    const int model = CameraModels::OfName(key);
     // The same unsupported camera identified again (the reload right after connecting, a
     // Reload) has been named once already: a second box would say nothing new.
     const bool toldAlready = model_ == kModelUnsupported && modelName_ == name && identified_;
@@ -54,22 +36,6 @@ bool CameraIdentity::IdentifyModel(int timeoutMs) {
         sink_.Show("Unsupported model: \"" + name + "\"", "", MsgIcon::Warning);
     }
     return true;
-}
-
-int CameraIdentity::SensorWidth() const {
-    switch (model_) {
-        case kModel880: return 2464;
-        case kModel240: return 1456;
-        default: return 2064;
-    }
-}
-
-int CameraIdentity::SensorHeight() const {
-    switch (model_) {
-        case kModel880: return 2056;
-        case kModel240: return 1088;
-        default: return 1544;
-    }
 }
 
 }  // namespace zz

@@ -1,11 +1,10 @@
 #pragma once
 #include <string>
 
+#include "command/CameraModels.h"
 #include "command/Command.h"
 
 namespace zz {
-
-enum CameraModel : int { kModel880 = 0, kModel240 = 1, kModel460 = 2, kModelUnsupported = 3 };
 
 class CameraIdentity {
 public:
@@ -19,10 +18,12 @@ public:
     int Model() const { return model_; }
     // The name as the camera sent it (the model is found from its normalised form).
     const std::string& ModelName() const { return modelName_; }
-    int SensorWidth() const;
-    int SensorHeight() const;
-    bool IsSupportedModel() const { return model_ >= 0 && model_ <= 2; }
-    bool IsModel1() const { return model_ == 1; }
+    // The identified model's row of the model table (the unsupported row before any answer).
+    const CameraModelInfo& Info() const { return CameraModels::Of(model_); }
+    int SensorWidth() const { return Info().sensorWidth; }
+    int SensorHeight() const { return Info().sensorHeight; }
+    bool IsSupportedModel() const { return Info().IsSupported(); }
+    bool IsModel1() const { return model_ == kModel240; }
     // For tests and the simulated start: set without asking the camera.
     void SetModel(int model, const std::string& name) {
         model_ = model;

@@ -6,13 +6,13 @@
 namespace zz {
 
 int ExposureLimits::Floor() {
-    // Only the small sensor binned both ways reads out too fast for a 1 us exposure; other
-    // models need not be asked.
-    if (ctx_.IdentifiedModel() != kModel240) return kFloor;
+    // Only a model whose binned floor is higher needs the camera asked for its binning.
+    const CameraModelInfo& info = ctx_.Identity().Info();
+    if (info.binnedExposureFloor == kFloor) return kFloor;
     int horizontal = 0, vertical = 0;
     if (!ctx_.Request(QueryLine("HB"), horizontal) || horizontal != 2) return kFloor;
     if (!ctx_.Request(QueryLine("VB"), vertical) || vertical != 2) return kFloor;
-    return kBinnedModelFloor;
+    return CameraModels::ExposureFloor(info.model, horizontal, vertical);
 }
 
 void ExposureLimits::Update() {

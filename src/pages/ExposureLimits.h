@@ -4,6 +4,7 @@
 // after a reconnection and a link format change; the sequencer page after an entry binning change.
 #include <array>
 
+#include "command/CameraModels.h"
 #include "pages/PageContext.h"
 
 namespace zz {
@@ -13,12 +14,12 @@ public:
     static constexpr int kMaximum = 8000000;
     static constexpr std::array<int, 4> kExposures = {1338, 1343, 1345, 1347};  // PE PER PEG PEB
     static constexpr std::array<int, 4> kSequencerExposures = {2795, 2912, 2914, 2916};
-    static constexpr int kBinnedModelFloor = 3;
-    static constexpr int kFloor = 1;
+    static constexpr int kFloor = CameraModels::kExposureFloor;
 
     explicit ExposureLimits(PageContext& ctx) : ctx_(ctx) {}
 
-    // The floor: 3 us for model 1 when the camera bins by 2 both ways ("HB?", "VB?"), else 1.
+    // The floor: the model's binned floor when the camera bins by 2 both ways ("HB?", "VB?"),
+    // else 1 us.
     int Floor();
     // Stores [floor, 8000000] in the eight exposure bindings and refreshes the spinner ranges.
     void Update();

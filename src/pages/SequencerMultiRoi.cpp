@@ -263,7 +263,7 @@ void SequencerMultiRoi::OverrideSpinRange(int ctrlId, int& minValue, int& maxVal
 }
 
 void SequencerMultiRoi::ApplyModelLayout() {
-    ctx_.Enable(kFirstRoiColumns, ctx_.IdentifiedModel() == kModel880);
+    ctx_.Enable(kFirstRoiColumns, ctx_.Identity().Info().Has(kFeatureMultiRoiFirstPair));
 }
 
 }  // namespace zz

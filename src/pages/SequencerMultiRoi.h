@@ -47,7 +47,7 @@ public:
     static constexpr std::array<int, 4> kEntryRegion = {kWidth, kHeight, kOffsetX, kOffsetY};
 
     // The multi-ROI columns "Index 1" and "Index 2" (width, height, offset X, offset Y and their
-    // spinners), which only the first model offers.
+    // spinners): the model feature kFeatureMultiRoiFirstPair.
     static constexpr std::array<int, 16> kFirstRoiColumns = {2712, 2713, 2720, 2721, 2728, 2729,
                                                              2736, 2737, 2714, 2715, 2722, 2723,
                                                              2730, 2731, 2738, 2739};

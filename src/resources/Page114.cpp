@@ -49,10 +49,18 @@ PageSpec Page114() {
     const std::vector<std::string> falseTrue = {"False", "True"};
 
     const PulseGeneratorIds generators[4] = {
-        {2296, 2304, 2312, 2321, 2329, 2335, 2345},
-        {2298, 2306, 2314, 2323, 2330, 2336, 2346},
-        {2300, 2308, 2316, 2325, 2332, 2337, 2347},
-        {2302, 2310, 2319, 2327, 2334, 2338, 2348},
+        {ctl::kPulseGenerator0Length, ctl::kPulseGenerator0Start, ctl::kPulseGenerator0End,
+         ctl::kPulseGenerator0Repeat, ctl::kPulseGenerator0Clear, ctl::kPulseGenerator0Sync,
+         ctl::kPulseGenerator0Source},
+        {ctl::kPulseGenerator1Length, ctl::kPulseGenerator1Start, ctl::kPulseGenerator1End,
+         ctl::kPulseGenerator1Repeat, ctl::kPulseGenerator1Clear, ctl::kPulseGenerator1Sync,
+         ctl::kPulseGenerator1Source},
+        {ctl::kPulseGenerator2Length, ctl::kPulseGenerator2Start, ctl::kPulseGenerator2End,
+         ctl::kPulseGenerator2Repeat, ctl::kPulseGenerator2Clear, ctl::kPulseGenerator2Sync,
+         ctl::kPulseGenerator2Source},
+        {ctl::kPulseGenerator3Length, ctl::kPulseGenerator3Start, ctl::kPulseGenerator3End,
+         ctl::kPulseGenerator3Repeat, ctl::kPulseGenerator3Clear, ctl::kPulseGenerator3Sync,
+         ctl::kPulseGenerator3Source},
     };
     for (int n = 0; n < 4; ++n) {
         const PulseGeneratorIds& g = generators[n];
@@ -67,17 +75,21 @@ PageSpec Page114() {
     }
 
     p.Group("PG Clock PreScaler");
-    p.Edit(2343, "Divider", 2344);
+    p.Edit(ctl::kPGClockPreScalerDivider, "Divider", ctl::kPGClockPreScalerDividerSpin);
 
     // Each output line's source with its inverter beside it.
     p.Group("Line Source");
     const struct {
         int source, inverter;
         const char* line;
-    } lines[4] = {{1356, 1361, "Line1 TTL Out1"},
-                  {2907, 2908, "Line2 Opt Out1"},
-                  {5139, 5140, "Line3 Opt Out2"},
-                  {5141, 5142, "Line8 TTL Out2"}};
+    } lines[4] = {{ctl::kLineSourceLine1TTLOut1Source, ctl::kLineSourceLine1TTLOut1Inverter,
+                   "Line1 TTL Out1"},
+                  {ctl::kLineSourceLine2OptOut1Source, ctl::kLineSourceLine2OptOut1Inverter,
+                   "Line2 Opt Out1"},
+                  {ctl::kLineSourceLine3OptOut2Source, ctl::kLineSourceLine3OptOut2Inverter,
+                   "Line3 Opt Out2"},
+                  {ctl::kLineSourceLine8TTLOut2Source, ctl::kLineSourceLine8TTLOut2Inverter,
+                   "Line8 TTL Out2"}};
     for (const auto& line : lines) {
         p.List(line.source, line.line, LineSources()).Column("Source");
         p.List(line.inverter, line.line, falseTrue).Column("Inverter");
@@ -89,30 +101,35 @@ PageSpec Page114() {
         int input, inverter;
         const char* name;
         const char* other;
-    } nandInputs[4] = {{2339, 2353, "Nand0 In1", "Nand1Out"},
-                       {2340, 2354, "Nand0 In2", "Nand1Out"},
-                       {2341, 2355, "Nand1 In1", "Nand0Out"},
-                       {2342, 2356, "Nand1 In2", "Nand0Out"}};
+    } nandInputs[4] = {
+        {ctl::kNANDNand0In1Input, ctl::kNANDNand0In1Inverter, "Nand0 In1", "Nand1Out"},
+        {ctl::kNANDNand0In2Input, ctl::kNANDNand0In2Inverter, "Nand0 In2", "Nand1Out"},
+        {ctl::kNANDNand1In1Input, ctl::kNANDNand1In1Inverter, "Nand1 In1", "Nand0Out"},
+        {ctl::kNANDNand1In2Input, ctl::kNANDNand1In2Inverter, "Nand1 In2", "Nand0Out"}};
     for (const auto& in : nandInputs) {
         p.List(in.input, in.name, NandInputs(in.other)).Column("Input");
         p.List(in.inverter, in.name, falseTrue).Column("Inverter");
     }
 
     p.Group("User Output");
-    p.List(2868, "0", falseTrue);
-    p.List(2869, "1", falseTrue);
-    p.List(2871, "2", falseTrue);
-    p.List(2873, "3", falseTrue);
+    p.List(ctl::kUserOutput0, "0", falseTrue);
+    p.List(ctl::kUserOutput1, "1", falseTrue);
+    p.List(ctl::kUserOutput2, "2", falseTrue);
+    p.List(ctl::kUserOutput3, "3", falseTrue);
 
     p.Group("Opt In Filter");
-    p.List(2909, "Filter Time", {"Off", "10us", "100us", "500us", "1ms", "5ms", "10ms"});
+    p.List(ctl::kOptInFilterFilterTime, "Filter Time",
+           {"Off", "10us", "100us", "500us", "1ms", "5ms", "10ms"});
 
     const struct {
         int source, reset, read, value;
         const char* event;
-    } counters[3] = {{2810, 2811, 2814, 2812, "FrameTrigger"},
-                     {2815, 2816, 2819, 2817, "ExposureStart"},
-                     {2820, 2821, 2824, 2822, "SensorReadOut"}};
+    } counters[3] = {{ctl::kCounter0Source, ctl::kCounter0ResetButton, ctl::kCounter0ReadButton,
+                      ctl::kCounter0Value, "FrameTrigger"},
+                     {ctl::kCounter1Source, ctl::kCounter1ResetButton, ctl::kCounter1ReadButton,
+                      ctl::kCounter1Value, "ExposureStart"},
+                     {ctl::kCounter2Source, ctl::kCounter2ResetButton, ctl::kCounter2ReadButton,
+                      ctl::kCounter2Value, "SensorReadOut"}};
     for (int n = 0; n < 3; ++n) {
         const auto& c = counters[n];
         p.Group("Counter " + std::to_string(n));
@@ -124,8 +141,8 @@ PageSpec Page114() {
 
     // The reading is shown in degrees Celsius; "C" is the unit after the field.
     p.Group("Temperature");
-    p.Button(1432, "Get");
-    p.ReadOnlyEdit(1134, "C");
+    p.Button(ctl::kTemperatureGetButton, "Get");
+    p.ReadOnlyEdit(ctl::kTemperatureC, "C");
     return p.Take();
 }
 

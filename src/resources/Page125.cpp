@@ -21,60 +21,77 @@ PageSpec Page125() {
     const std::vector<std::string> falseTrue = {"False", "True"};
 
     p.Group("Color Transformation");
-    p.List(2660, "Mode", {"RGB", "XYZ", "HSI"});
-    p.List(2662, "RGB Mode", {"Off", "sRGB", "AdobeRGB", "UserCustom"});
+    p.List(ctl::kColorTransformationMode, "Mode", {"RGB", "XYZ", "HSI"});
+    p.List(ctl::kColorTransformationRGBMode, "RGB Mode", {"Off", "sRGB", "AdobeRGB", "UserCustom"});
 
     // The matrix and enhancer values have no spinners: the logic clamps and sends them itself.
     p.Group("Color Matrix");
-    const int matrix[3][3] = {{2631, 2633, 2635}, {2637, 2640, 2643}, {2646, 2649, 2652}};
+    const int matrix[3][3] = {{ctl::kColorMatrixRR, ctl::kColorMatrixRG, ctl::kColorMatrixRB},
+                              {ctl::kColorMatrixGR, ctl::kColorMatrixGG, ctl::kColorMatrixGB},
+                              {ctl::kColorMatrixBR, ctl::kColorMatrixBG, ctl::kColorMatrixBB}};
     const char* const rgb[3] = {"R", "G", "B"};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) p.Edit(matrix[r][c], rgb[r], 0).Column(rgb[c]);
 
     p.Group("Pixel Shift Alignment");
-    p.List(5143, "Mode", offOn);
-    p.EditWithOwnSpinner(5144, "Horizontal R");
-    p.EditWithOwnSpinner(5145, "Horizontal B");
-    p.EditWithOwnSpinner(5146, "Vertical R");
-    p.EditWithOwnSpinner(5147, "Vertical B");
+    p.List(ctl::kPixelShiftAlignmentMode, "Mode", offOn);
+    p.EditWithOwnSpinner(ctl::kPixelShiftAlignmentHorizontalR, "Horizontal R");
+    p.EditWithOwnSpinner(ctl::kPixelShiftAlignmentHorizontalB, "Horizontal B");
+    p.EditWithOwnSpinner(ctl::kPixelShiftAlignmentVerticalR, "Vertical R");
+    p.EditWithOwnSpinner(ctl::kPixelShiftAlignmentVerticalB, "Vertical B");
 
     p.Group("Pixel Shift Check");
-    p.List(5152, "Mode", {"Off", "RG", "BG"});
+    p.List(ctl::kPixelShiftCheckMode, "Mode", {"Off", "RG", "BG"});
 
     p.Group("Chromatic Aberration");
-    p.List(5153, "Mode", offOn);
-    p.List(5154, "Preset R", {"Preset1", "Preset2", "Preset3"});
-    p.List(5155, "Preset B", {"Preset1", "Preset2", "Preset3"});
-    p.EditWithOwnSpinner(5158, "Coeff R");
-    p.EditWithOwnSpinner(5160, "Coeff B");
-    p.EditWithOwnSpinner(5162, "Offset H");
-    p.EditWithOwnSpinner(5164, "Offset V");
+    p.List(ctl::kChromaticAberrationMode, "Mode", offOn);
+    p.List(ctl::kChromaticAberrationPresetR, "Preset R", {"Preset1", "Preset2", "Preset3"});
+    p.List(ctl::kChromaticAberrationPresetB, "Preset B", {"Preset1", "Preset2", "Preset3"});
+    p.EditWithOwnSpinner(ctl::kChromaticAberrationCoeffR, "Coeff R");
+    p.EditWithOwnSpinner(ctl::kChromaticAberrationCoeffB, "Coeff B");
+    p.EditWithOwnSpinner(ctl::kChromaticAberrationOffsetH, "Offset H");
+    p.EditWithOwnSpinner(ctl::kChromaticAberrationOffsetV, "Offset V");
 
     p.Group("Edge Enhancer");
-    p.List(2665, "Enable", falseTrue);
-    p.List(2675, "Level", {"Low", "Middle", "High", "Strong"});
+    p.List(ctl::kEdgeEnhancerEnable, "Enable", falseTrue);
+    p.List(ctl::kEdgeEnhancerLevel, "Level", {"Low", "Middle", "High", "Strong"});
 
     p.Group("Color Enhancer");
-    p.List(2667, "Enable", falseTrue);
-    p.Edit(2655, "Red", 0);
-    p.Edit(2657, "Cyan", 0);
-    p.Edit(2659, "Green", 0);
-    p.Edit(2669, "Magenta", 0);
-    p.Edit(2671, "Blue", 0);
-    p.Edit(2673, "Yellow", 0);
+    p.List(ctl::kColorEnhancerEnable, "Enable", falseTrue);
+    p.Edit(ctl::kColorEnhancerRed, "Red", 0);
+    p.Edit(ctl::kColorEnhancerCyan, "Cyan", 0);
+    p.Edit(ctl::kColorEnhancerGreen, "Green", 0);
+    p.Edit(ctl::kColorEnhancerMagenta, "Magenta", 0);
+    p.Edit(ctl::kColorEnhancerBlue, "Blue", 0);
+    p.Edit(ctl::kColorEnhancerYellow, "Yellow", 0);
 
     p.Group("Blemish Control");
-    p.List(1387, "Enable", falseTrue);
-    p.Button(1409, "Detect");
-    p.Button(1413, "Store");
-    p.Button(5166, "Result Read");
-    p.ReadOnlyEdit(5167, "Result");
+    p.List(ctl::kBlemishControlEnable, "Enable", falseTrue);
+    p.Button(ctl::kBlemishControlDetectButton, "Detect");
+    p.Button(ctl::kBlemishControlStoreButton, "Store");
+    p.Button(ctl::kBlemishControlResultReadButton, "Result Read");
+    p.ReadOnlyEdit(ctl::kBlemishControlResult, "Result");
 
     // Index and position fields are only collected; the buttons talk to the camera.
     const BlemishColourIds colours[3] = {
-        {"Blemish White (Red)", 1410, 2581, 2583, 1417, 2882, 1424, 1430, 1512, 1438, 1431, 1513},
-        {"Blemish White (Green)", 1415, 2585, 2587, 1423, 2883, 1427, 1433, 1515, 1441, 1437, 1517},
-        {"Blemish White (Blue)", 1445, 2589, 2592, 1456, 2884, 1449, 1453, 1519, 1460, 1464, 1521},
+        {"Blemish White (Red)", ctl::kBlemishWhiteRedThreshold,
+         ctl::kBlemishWhiteRedThresholdReadButton, ctl::kBlemishWhiteRedCompensationNumber,
+         ctl::kBlemishWhiteRedIndex, ctl::kBlemishWhiteRedClearButton,
+         ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteRedHorizontalWriteButton,
+         ctl::kBlemishWhiteRedHorizontalReadButton, ctl::kBlemishWhiteRedVertical,
+         ctl::kBlemishWhiteRedVerticalWriteButton, ctl::kBlemishWhiteRedVerticalReadButton},
+        {"Blemish White (Green)", ctl::kBlemishWhiteGreenThreshold,
+         ctl::kBlemishWhiteGreenThresholdReadButton, ctl::kBlemishWhiteGreenCompensationNumber,
+         ctl::kBlemishWhiteGreenIndex, ctl::kBlemishWhiteGreenClearButton,
+         ctl::kBlemishWhiteGreenHorizontal, ctl::kBlemishWhiteGreenHorizontalWriteButton,
+         ctl::kBlemishWhiteGreenHorizontalReadButton, ctl::kBlemishWhiteGreenVertical,
+         ctl::kBlemishWhiteGreenVerticalWriteButton, ctl::kBlemishWhiteGreenVerticalReadButton},
+        {"Blemish White (Blue)", ctl::kBlemishWhiteBlueThreshold,
+         ctl::kBlemishWhiteBlueThresholdReadButton, ctl::kBlemishWhiteBlueCompensationNumber,
+         ctl::kBlemishWhiteBlueIndex, ctl::kBlemishWhiteBlueClearButton,
+         ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteBlueHorizontalWriteButton,
+         ctl::kBlemishWhiteBlueHorizontalReadButton, ctl::kBlemishWhiteBlueVertical,
+         ctl::kBlemishWhiteBlueVerticalWriteButton, ctl::kBlemishWhiteBlueVerticalReadButton},
     };
     for (const BlemishColourIds& c : colours) {
         p.Group(c.group);

@@ -1,5 +1,6 @@
 #pragma once
 // One function per window or tab page, each in its own file; Inventory.cpp puts them in order.
+#include "resources/ControlIds.h"
 #include "resources/Inventory.h"
 
 namespace zz {

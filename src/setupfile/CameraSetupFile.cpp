@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "binding/CameraLinkLists.h"
+#include "binding/ControlFacts.h"
 #include "binding/ControlIdList.h"
 #include "binding/HeadlessSession.h"
 #include "binding/SettingsReloader.h"
@@ -20,6 +21,7 @@
 #include "command/CommandText.h"
 #include "command/PassScope.h"
 #include "command/SentText.h"
+#include "resources/ControlIds.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/SetupFileText.h"
 
@@ -28,15 +30,6 @@ namespace zz {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kExposureModeList = 1337;
-constexpr int kTriggerModeRow = 1341;
-constexpr int kIndividualGainList = 2542;
-constexpr int kCommonGainRow = 1055;         // FGA
-constexpr int kGreenGainRow = 1789;          // FGG
-constexpr int kBitAllocationRow = 1354;      // BA
-constexpr int kLinkConfigurationRow = 1407;  // CLCFG
-constexpr int kClockFrequencyRow = 2573;     // CLCF
 
 std::string Assignment(const std::string& mnemonic, int value) {
     return mnemonic + "=" + std::to_string(value);
@@ -55,23 +48,24 @@ bool CameraSetupFile::WritesRow(int rowIndex, bool shipping) {
     const ControlBinding& row = table.Row(rowIndex);
     if (row.paramClass == kClassFactory && (shipping || !core_.factoryMode.IsOn())) return false;
     if (row.masterFile == 0) return false;
-    if (!shipping && row.ctrlId == kTriggerModeRow) {
-        const ControlState* exposureMode = model_.Find(kExposureModeList);
+    if (!shipping && row.ctrlId == ctl::kTriggerMode) {
+        const ControlState* exposureMode = model_.Find(ctl::kExposureMode);
         if (exposureMode != nullptr && exposureMode->selection == 0) return false;
     }
-    if (core_.identity.Model() == kModel460 && SettingsReloader::IsModel2Excluded(row.ctrlId)) {
+    if (!ControlFacts::OnModel(row.ctrlId, core_.identity.Model())) {
         return false;
     }
-    const bool individualGain = table.GetDataValue(kIndividualGainList) == 1;
-    if (individualGain ? row.ctrlId == kCommonGainRow : row.ctrlId == kGreenGainRow) return false;
+    const bool individualGain = table.GetDataValue(ctl::kGainIndividualMode) == 1;
+    if (individualGain ? row.ctrlId == ctl::kGainAnalogAll : row.ctrlId == ctl::kGainAnalogGreen)
+        return false;
     return !CommandTable::GetMnemonic(row.cmdId).empty();  // else nothing a file could name
 }
 
 std::vector<std::string> CameraSetupFile::DataLines(bool shipping) {
     ControlTable& table = core_.table;
     std::vector<std::string> lines;
-    lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(kExposureModeList)), 1));
-    lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(kTriggerModeRow)), 0));
+    lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(ctl::kExposureMode)), 1));
+    lines.push_back(Assignment(CommandTable::GetMnemonic(table.ToCmdId(ctl::kTriggerMode)), 0));
     for (int i = 0; i < table.RowCount(); ++i) {
         if (!WritesRow(i, shipping)) continue;
         const ControlBinding& row = table.Row(i);
@@ -85,7 +79,7 @@ std::vector<std::string> CameraSetupFile::ReadRowsNotReloaded(bool shipping, int
     std::vector<std::string> unanswered;
     // The individual gain row decides between FGA and FGG: it is read before them.
     std::vector<int> order;
-    const int gainRow = table.FindRow(kIndividualGainList);
+    const int gainRow = table.FindRow(ctl::kGainIndividualMode);
     if (gainRow >= 0) order.push_back(gainRow);
     for (int i = 0; i < table.RowCount(); ++i) {
         if (i != gainRow) order.push_back(i);
@@ -297,10 +291,11 @@ void CameraSetupFile::ApplyLine(const std::string& line, int lineNumber) {
     const bool written = Send(command.SetValue(c, v, TimeoutMs(kSetTimeoutMs)), line, lineNumber);
     table.SetDataValue(id, v);
     ++lastLoad_.applied;
-    if (id == kBitAllocationRow || id == kLinkConfigurationRow || id == kClockFrequencyRow) {
-        if (id == kBitAllocationRow) state_.m_BitAllocation = v;
-        if (id == kLinkConfigurationRow) state_.m_ClConfguration = v;
-        if (id == kClockFrequencyRow) state_.m_SensClkFreq = v;
+    if (id == ctl::kImageFormatPixelFormat || id == ctl::kCameraLinkConfiguration ||
+        id == ctl::kCameraLinkClockFrequency) {
+        if (id == ctl::kImageFormatPixelFormat) state_.m_BitAllocation = v;
+        if (id == ctl::kCameraLinkConfiguration) state_.m_ClConfguration = v;
+        if (id == ctl::kCameraLinkClockFrequency) state_.m_SensClkFreq = v;
         Wait(linkFormatWaitMs_);
         CameraLinkLists(core_, model_).Refill();
         Wait(linkFormatWaitMs_);

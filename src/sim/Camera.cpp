@@ -9,6 +9,7 @@
 #include <deque>
 #include <sstream>
 
+#include "command/CameraModels.h"
 #include "command/CommandTable.h"
 #include "settings/AtomicFileWriter.h"
 #include "settings/InputFile.h"
@@ -204,11 +205,8 @@ bool SplitSequencer(std::string_view mnemonic, int& field, std::string_view& ind
 }
 
 SensorSize SensorOf(int model) {
-    switch (model) {
-        case 0: return {2464, 2056};
-        case 1: return {1456, 1088};
-        default: return {2064, 1544};
-    }
+    const CameraModelInfo& info = CameraModels::Of(model);
+    return {info.sensorWidth, info.sensorHeight};
 }
 
 // Keeps [offset, offset + size) inside [0, full): the size is brought into its limits first,
@@ -350,7 +348,7 @@ struct Camera::State {
     }
 
     int32_t ExposureFloor() const {
-        return model == 1 && current.values[kHB] == 2 && current.values[kVB] == 2 ? 3 : 1;
+        return CameraModels::ExposureFloor(model, current.values[kHB], current.values[kVB]);
     }
 
     void FitAll() {
@@ -420,7 +418,9 @@ struct Camera::State {
     }
 
     int32_t BlemishLimit(int id, int axis) const {
-        if (model == 1) return axis == 0 ? 1455 : 1087;
+        if (CameraModels::Of(model).blemishWithinSensor) {
+            return (axis == 0 ? sensor.width : sensor.height) - 1;
+        }
         return RuleOf(id).maxValue;
     }
 
@@ -904,21 +904,9 @@ struct Camera::State {
 
 // ---- Camera ------------------------------------------------------------------------------------
 
-std::string Camera::DefaultModelName(int model) {
-    switch (model) {
-        case 0: return "QR-880X-SLK";
-        case 1: return "QR-240X-HSLK";
-        case 2: return "QR-460X-HSLK";
-        default: return "QR-999X-TEST";
-    }
-}
+std::string Camera::DefaultModelName(int model) { return std::string(CameraModels::Of(model).name); }
 
-int Camera::ModelOfName(const std::string& name) {
-    if (name == "QR-880X-SLK") return 0;
-    if (name == "QR-240X-HSLK" || name == "QRIR-240X-HSLK-1") return 1;
-    if (name == "QR-460X-HSLK") return 2;
-    return 3;
-}
+int Camera::ModelOfName(const std::string& name) { return CameraModels::OfName(name); }
 
 Camera::Camera(int model) : state_(std::make_unique<State>(model)) {}
 Camera::~Camera() = default;
