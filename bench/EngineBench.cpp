@@ -119,8 +119,32 @@ double CpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // "zadizavu-bench fleet": the figures of several cameras at once alone.
-    if (argc > 1 && std::string(argv[1]) == "fleet") return zz::bench::PrintFleetFigures(115200) ? 0 : 1;
+    // "zadizavu-bench fleet": the figures of several cameras at once alone; "window": the pass
+    // through the main window beside the plain client alone; "--x11": the window on the X
+    // display of DISPLAY instead of the offscreen platform.
+    std::string part;
+    bool onX = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--x11") {
+            onX = true;
+        } else if (part.empty() && (arg == "fleet" || arg == "window")) {
+            part = arg;
+        } else {
+            std::fprintf(stderr, "usage: zadizavu-bench [fleet | window] [--x11]\n");
+            return 2;
+        }
+    }
+    if (part == "fleet") return zz::bench::PrintFleetFigures(115200) ? 0 : 1;
+    if (part == "window") {
+#ifdef ZADIZAVU_BENCH_GUI
+        return zz::bench::PrintGuiFigures(115200, onX) ? 0 : 1;
+#else
+        (void)onX;
+        std::fprintf(stderr, "zadizavu-bench: built without the desktop tool\n");
+        return 1;
+#endif
+    }
     // Pure computation first, before the camera traffic warms anything up.
     zz::bench::PrintLutFigures();
 
@@ -204,7 +228,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 #ifdef ZADIZAVU_BENCH_GUI
-    if (!zz::bench::PrintGuiFigures(115200)) {
+    if (!zz::bench::PrintGuiFigures(115200, onX)) {
         std::fprintf(stderr, "zadizavu-bench: the main window could not reach the camera\n");
         return 1;
     }

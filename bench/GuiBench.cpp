@@ -57,8 +57,8 @@ private:
 
 }  // namespace
 
-bool PrintGuiFigures(int baud) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+bool PrintGuiFigures(int baud, bool onX) {
+    qputenv("QT_QPA_PLATFORM", onX ? "xcb" : "offscreen");
     static int argc = 1;
     static char name[] = "zadizavu-bench";
     static char* argv[] = {name, nullptr};
@@ -98,10 +98,13 @@ bool PrintGuiFigures(int baud) {
             Figure("terminal_append_us_at_limit_shown", atLimitShown, "us");
 
             // As the tool runs after a long session: the dialog shown, the terminal list full.
-            std::vector<double> passMs;
+            // Each pass is followed by a plain client replaying its lines, so both meet the
+            // same machine load.
+            std::vector<double> passMs, plainMs;
+            std::vector<sim::TranscriptLine> transcript;
             pump.spentMs = 0;
             pump.turns = 0;
-            for (int i = 0; i < kReadAllPasses; ++i) {
+            for (int i = 0; i < kReadAllPasses && core.channel.IsOpen(); ++i) {
                 // The message list keeps its first 4096 lines, then stops moving: each pass
                 // starts it empty, so every pass pays for a moving list.
                 communication.OnClear();
@@ -112,15 +115,29 @@ bool PrintGuiFigures(int baud) {
                 const auto start = Clock::now();
                 window.Reloader().ReadAllSettings();
                 passMs.push_back(MsSince(start));
+                transcript = port.Camera().Transcript();
+                // The port is exclusive: the window lets go of it for the replay.
+                core.channel.Close();
+                const double plain = PlainClientReplayMs(port.DevicePath(), transcript);
+                if (plain >= 0) plainMs.push_back(plain);
+                core.channel.Reopen();
             }
-            const double wireMs = WireMs(port.Camera().Transcript(), baud);
-            const double pass = Percentile(passMs, 50);
-            const std::string prefix = "readall_gui_" + std::to_string(baud);
-            Figure(prefix, pass, "ms");
-            Figure(prefix + "_ratio", pass / wireMs, "x");
-            Figure(prefix + "_event_loop_us_per_row",
-                   pump.turns > 0 ? pump.spentMs * 1000.0 / pump.turns : 0.0, "us");
-            ok = true;
+            if (passMs.size() == static_cast<size_t>(kReadAllPasses)) {
+                const double wireMs = WireMs(transcript, baud);
+                const double pass = Percentile(passMs, 50);
+                const std::string prefix =
+                    std::string(onX ? "readall_gui_x11_" : "readall_gui_") + std::to_string(baud);
+                Figure(prefix, pass, "ms");
+                Figure(prefix + "_ratio", pass / wireMs, "x");
+                if (plainMs.size() == passMs.size()) {
+                    const double plain = Percentile(plainMs, 50);
+                    Figure(prefix + "_plain_client", plain, "ms");
+                    Figure(prefix + "_over_plain_client", pass / plain, "x");
+                }
+                Figure(prefix + "_event_loop_us_per_row",
+                       pump.turns > 0 ? pump.spentMs * 1000.0 / pump.turns : 0.0, "us");
+                ok = true;
+            }
         }
         window.SetCommunicationDialog(nullptr);
     }

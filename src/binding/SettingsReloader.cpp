@@ -116,8 +116,15 @@ bool SettingsReloader::ReadAllSettings() {
         if (stop.ShouldStop()) break;
         const ControlBinding row = table.Row(i);
 
+        // The event-loop turn of this row runs while the reply is on the wire.
+        bool turned = false;
+        core_.command.SetWaitTurn([this, &turned] {
+            turned = true;
+            core_.Pump().DispatchPending();
+        });
         int32_t value = 0;
         const bool answered = core_.command.QueryValue(row.cmdId, queryTimeoutMs_, value);
+        core_.command.SetWaitTurn(nullptr);
         if (answered) {
             table.SetDataValue(row.ctrlId, value);
             switch (row.ctrlId) {
@@ -141,7 +148,7 @@ bool SettingsReloader::ReadAllSettings() {
 
         done += 100;
         progress_.SetPosition(total > 0 ? done / total : 100);
-        core_.Pump().DispatchPending();
+        if (!turned) core_.Pump().DispatchPending();
     }
     // A stopped pass did not read everything: no full bar, no hold.
     if (stop.Stopped())

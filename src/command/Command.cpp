@@ -120,6 +120,13 @@ bool Command::WaitLine(int timeoutMs) {
     const auto start = Clock::now();
     const auto limit = milliseconds(std::max(timeoutMs, 0));
     const uint64_t before = linesCompleted_;
+    if (waitTurn_) {
+        const std::function<void()> turn = std::move(waitTurn_);
+        waitTurn_ = nullptr;
+        inWaitTurn_ = true;
+        turn();
+        inWaitTurn_ = false;
+    }
     for (;;) {
         PollLine(true);
         if (linesCompleted_ > before && !lines_.empty()) return true;
@@ -159,6 +166,10 @@ void Command::NoteUnanswered(int timeoutMs) {
 }
 
 bool Command::BeginRequest() {
+    if (inWaitTurn_) {
+        lastFailure_ = "another request is waiting for its reply";
+        return false;
+    }
     if (passes_.HoldsRequests()) {
         lastFailure_ = "the pass was stopped";
         return false;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "command/CommandText.h"
@@ -97,6 +98,12 @@ public:
     void SetTimeoutOverrideMs(int ms) { timeoutOverrideMs_ = ms > 0 ? ms : 0; }
     int TimeoutOverrideMs() const { return timeoutOverrideMs_; }
 
+    // A pass's event-loop turn (painting, the progress window's Cancel) run once while the next
+    // request's reply is still on the wire, instead of after it. Taken by the next wait for a
+    // reply, or dropped by the caller with nullptr when no request was sent. A request made
+    // from inside the turn is not sent: it would throw away the reply under way.
+    void SetWaitTurn(std::function<void()> turn) { waitTurn_ = std::move(turn); }
+
     // The start of every request: ClearReceive, and unattended the drain and guard above.
     // False (nothing may be sent) when the line is down. Callers that send their own line and
     // wait with WaitComplete may call it first.
@@ -140,6 +147,8 @@ private:
     int timeoutOverrideMs_ = 0;
     uint64_t failures_ = 0;
     std::string request_;  // the request under way, without its line end
+    std::function<void()> waitTurn_;
+    bool inWaitTurn_ = false;
     PassStop passes_;
 };
 

@@ -1,6 +1,8 @@
 #include "command/CommandTable.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace zz {
 
@@ -682,6 +684,22 @@ constexpr bool RowsIndexedById() {
 }
 static_assert(RowsIndexedById(), "command rows must be indexed by their id");
 
+// The ids ordered by mnemonic, equal mnemonics by id, built at compile time: every reply the
+// engine parses looks its mnemonic up, and a binary search is 10 steps instead of 662.
+constexpr bool MnemonicBefore(int a, int b) {
+    const std::string_view ma = kRows[static_cast<size_t>(a)].mnemonic;
+    const std::string_view mb = kRows[static_cast<size_t>(b)].mnemonic;
+    return ma < mb || (ma == mb && a < b);
+}
+
+constexpr std::array<int, CommandTable::kSize> SortedByMnemonic() {
+    std::array<int, CommandTable::kSize> ids{};
+    for (int i = 0; i < CommandTable::kSize; ++i) ids[static_cast<size_t>(i)] = i;
+    std::sort(ids.begin(), ids.end(), MnemonicBefore);
+    return ids;
+}
+constexpr std::array<int, CommandTable::kSize> kByMnemonic = SortedByMnemonic();
+
 // Returned for an out-of-range id so that a bad caller never reads outside the table.
 constexpr CommandEntry kInvalidEntry = {-1, "", kValueInteger, 0};
 
@@ -697,10 +715,14 @@ std::string CommandTable::GetMnemonic(int id) { return std::string(Entry(id).mne
 int CommandTable::FindByMnemonic(std::string_view text) {
     // An unassigned row has an empty mnemonic; an empty text must not find it.
     if (text.empty()) return -1;
-    for (const CommandEntry& row : kRows) {
-        if (text == row.mnemonic) return row.id;
+    // The first id whose mnemonic is not before text: the lowest id of that mnemonic, if any.
+    const auto found = std::lower_bound(
+        kByMnemonic.begin(), kByMnemonic.end(), text,
+        [](int id, std::string_view t) { return kRows[static_cast<size_t>(id)].mnemonic < t; });
+    if (found == kByMnemonic.end() || kRows[static_cast<size_t>(*found)].mnemonic != text) {
+        return -1;
     }
-    return -1;
+    return *found;
 }
 
 int CommandTable::AssignedCount() {

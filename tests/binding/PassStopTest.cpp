@@ -102,10 +102,13 @@ TEST(PassStopRules, TheLimitIsASettingWithDefaultThree) {
 
 class PassStopTest : public BindingFixture {
 protected:
-    // The camera goes silent once the pass has read `rows` rows.
+    // The camera goes silent once the pass has read `rows` rows. A row's event-loop turn runs
+    // while its reply is on the way: that reply comes first, the silence after it.
     void SilenceAfterRows(int rows) {
         pump.onDispatch = [this, rows] {
-            if (pump.count == rows) port->Camera().SetFault(sim::Fault{});
+            if (pump.count != rows) return;
+            ASSERT_TRUE(core->channel.WaitForData(5000));
+            port->Camera().SetFault(sim::Fault{});
         };
     }
     int Messages(const std::string& caption) const {

@@ -8,6 +8,7 @@
 #include "BindingFixture.h"
 #include "command/CommandTable.h"
 #include "sim/Fault.h"
+#include "transport/TrafficLog.h"
 
 namespace zz::test {
 namespace {
@@ -292,15 +293,31 @@ TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
     EXPECT_LT(waited, std::chrono::milliseconds(2000));  // not the 2500 ms of ordinary queries
 }
 
-TEST_F(ReloaderTest, PassDispatchesPendingMessagesAfterEveryRowItReads) {
+// One event-loop turn per row; for a row that sends, while its reply is still on the way (the
+// turn's painting costs no time of the pass), the request sent and its reply not yet taken.
+TEST_F(ReloaderTest, PassDispatchesPendingMessagesOncePerRowWhileItsReplyIsOnTheWay) {
     Start(0);
-    std::vector<size_t> linesAtDispatch;
-    pump.onDispatch = [&] { linesAtDispatch.push_back(Sent().size()); };
+    // Requests sent and replies taken, as the traffic log sees them.
+    struct Counter : TrafficLog {
+        void AppendTerminalLine(const std::string& line) override {
+            sent += line.rfind("Tx: ", 0) == 0 ? 1 : 0;
+            taken += line.rfind("Rx: ", 0) == 0 ? 1 : 0;
+        }
+        void AppendMessage(const std::string&) override {}
+        int sent = 0, taken = 0;
+    } log;
+    core->channel.SetTrafficLog(&log);
+    int inFlight = 0, idle = 0, other = 0;
+    pump.onDispatch = [&] {
+        (log.sent == log.taken + 1 ? inFlight : log.sent == log.taken ? idle : other)++;
+    };
     Reloader().ReadAllSettings();
+    core->channel.SetTrafficLog(nullptr);
     EXPECT_EQ(pump.count, 232);  // rows without a mnemonic count as read too
-    ASSERT_FALSE(linesAtDispatch.empty());
-    EXPECT_EQ(linesAtDispatch.front(), 1u);  // right after the first row's query
-    EXPECT_EQ(linesAtDispatch.back(), 226u);
+    EXPECT_EQ(inFlight, 226);
+    EXPECT_EQ(idle, 232 - 226);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(Sent().size(), 226u);
 }
 
 TEST_F(ReloaderTest, ReconnectionPassRunsItsStepsInOrder) {

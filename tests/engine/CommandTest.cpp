@@ -213,6 +213,37 @@ TEST_P(EngineLinkTest, TimerCollectsAndLogsUnsolicitedLines) {
     EXPECT_TRUE(w.sink.messages.empty());
 }
 
+// A pass's event-loop turn runs once, after the request has left and before its reply is
+// taken; the engine's timer may collect the reply meanwhile, and a request from inside the turn
+// sends nothing (it would throw the reply under way away).
+TEST_P(EngineLinkTest, WaitTurnRunsOnceWhileTheReplyIsOnTheWay) {
+    ASSERT_TRUE(w.command.SetValue(CommandTable::kGA, 100, 2500));
+    w.log.terminal.clear();
+    int turns = 0;
+    std::vector<std::string> sentWhenTurned;
+    bool nestedSent = true;
+    w.command.SetWaitTurn([&] {
+        ++turns;
+        sentWhenTurned = w.Sent();
+        std::this_thread::sleep_for(milliseconds(100));
+        w.command.OnTimer();
+        int32_t hb = -1;
+        nestedSent = w.command.QueryValue(kHB, 2500, hb);
+    });
+    int32_t value = -1;
+    EXPECT_TRUE(w.command.QueryValue(CommandTable::kGA, 2500, value));
+    EXPECT_EQ(value, 100);
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(sentWhenTurned, std::vector<std::string>{"GA?"});
+    EXPECT_FALSE(nestedSent);
+    EXPECT_EQ(w.Sent(), std::vector<std::string>{"GA?"});
+    EXPECT_EQ(w.Received(), std::vector<std::string>{"GA=100"});
+    // Taken: the next request runs no turn.
+    EXPECT_TRUE(w.command.QueryValue(CommandTable::kGA, 2500, value));
+    EXPECT_EQ(turns, 1);
+    EXPECT_TRUE(w.sink.messages.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, EngineLinkTest,
                          ::testing::Values(Link::kPty, Link::kCl11, Link::kCl2001),
                          [](const ::testing::TestParamInfo<Link>& info) {
@@ -384,7 +415,7 @@ TEST_F(EngineFaultTest, LateReplyAfterTimeOutIsTakenByTheNextRequest) {
     int32_t value = -1;
     EXPECT_FALSE(w.command.QueryValue(CommandTable::kGA, 200, value));
     EXPECT_FALSE(w.notifier.IsOnline());
-    std::this_thread::sleep_for(milliseconds(700));  // the reply is now waiting in the port
+    ASSERT_TRUE(w.channel.WaitForData(10000));  // the late reply is waiting in the port
 
     // Query by id: rejected by its mnemonic.
     EXPECT_FALSE(w.command.QueryValue(kPE, 2500, value));
@@ -393,7 +424,7 @@ TEST_F(EngineFaultTest, LateReplyAfterTimeOutIsTakenByTheNextRequest) {
     // Query text: the first line after the request is the answer, whatever it names.
     camera().SetFault(MakeFault(sim::FaultKind::kDelay, "GA", "", 600, 1));
     EXPECT_FALSE(w.command.QueryValue(CommandTable::kGA, 200, value));
-    std::this_thread::sleep_for(milliseconds(700));
+    ASSERT_TRUE(w.channel.WaitForData(10000));
     EXPECT_TRUE(w.command.QueryText("PE?\r\n", 2500, true, value));
     EXPECT_EQ(value, 17);
 }
@@ -455,7 +486,7 @@ TEST_F(UnattendedEngineTest, LineNobodyAskedForIsLoggedAndDroppedBeforeTheNextRe
     camera().SetFault(MakeFault(sim::FaultKind::kUnsolicited, "GA", "EVENT 7", 0, 1));
     int32_t value = -1;
     ASSERT_TRUE(w.command.QueryValue(CommandTable::kGA, 1000, value));
-    std::this_thread::sleep_for(milliseconds(100));  // the extra line is in the port now
+    ASSERT_TRUE(w.channel.WaitForData(10000));  // the extra line is in the port now
     EXPECT_TRUE(w.command.QueryValue(kPE, 1000, value));
     EXPECT_TRUE(w.sink.messages.empty());
     const std::vector<std::string> rx = w.Received();
@@ -465,7 +496,7 @@ TEST_F(UnattendedEngineTest, LineNobodyAskedForIsLoggedAndDroppedBeforeTheNextRe
     w.command.SetUnattended(false);
     camera().SetFault(MakeFault(sim::FaultKind::kUnsolicited, "GA", "EVENT 8", 0, 1));
     ASSERT_TRUE(w.command.QueryValue(CommandTable::kGA, 1000, value));
-    std::this_thread::sleep_for(milliseconds(100));
+    ASSERT_TRUE(w.channel.WaitForData(10000));
     EXPECT_FALSE(w.command.QueryValue(kPE, 1000, value));
     ExpectOneMessage(w.sink, "EVENT8 for PE?", "Communication Error<1>");
 }
