@@ -551,8 +551,12 @@ void ControlDispatcher::FlushChanges(int timeoutMs) {
     for (int i = 0; i < table.RowCount(); ++i) {
         if (!table.IsChanged(i)) continue;
         ControlBinding& row = table.Row(i);
+        const int32_t committed = row.sentValue;
         row.sentValue = row.dataValue;
-        if (!core_.command.SetValue(row.cmdId, row.dataValue, timeoutMs)) return;
+        if (!core_.command.SetValue(row.cmdId, row.dataValue, timeoutMs)) {
+            ShowCameraValueAfterFailedWrite(i, committed);
+            return;
+        }
         int32_t reply = 0;
         if (core_.command.QueryValue(row.cmdId, kReadTimeoutMs, reply)) {
             // Copy the id first: a nested event could in principle touch the row.
@@ -561,6 +565,22 @@ void ControlDispatcher::FlushChanges(int timeoutMs) {
             SetControlValue(ctrlId, reply);
         }
     }
+}
+
+void ControlDispatcher::ShowCameraValueAfterFailedWrite(int rowIndex, int32_t committed) {
+    ControlBinding& row = core_.table.Row(rowIndex);
+    const int ctrlId = row.ctrlId;
+    // A camera that refused the value still holds one: ask it. A silent one is not asked again
+    // (another time-out); it holds what it last took.
+    int32_t value = committed;
+    const bool refused = core_.command.LastFailure().rfind(kRefusedPrefix, 0) == 0;
+    if (refused) {
+        int32_t reply = 0;
+        if (core_.command.QueryValue(row.cmdId, kReadTimeoutMs, reply)) value = reply;
+    }
+    row.dataValue = value;
+    row.sentValue = value;
+    SetControlValue(ctrlId, value);
 }
 
 // ---- Helpers --------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // the camera, reads each written row back and commits the table. Feature logic joins through
 // PageHooks at fixed points by control id. Works on the ControlModel only; the Qt layer forwards
 // events and mirrors the model.
+#include <cstdint>
 #include <vector>
 
 #include "binding/ControlModel.h"
@@ -60,7 +61,9 @@ public:
     void ReadControl(int ctrlId);
     void RefreshAll();
     void RefreshChanged();
-    // Writes every changed row in table order and reads each back; a failed write stops it.
+    // Writes every changed row in table order and reads each back; a failed write stops it,
+    // and its control shows the camera's value again: read back when the camera refused the
+    // write, the last committed value when it did not answer.
     void FlushChanges(int timeoutMs);
 
     // Edit fields whose values are collected but never written by the generic path.
@@ -96,6 +99,9 @@ public:
 
 private:
     bool IsColourField(int ctrlId) const;
+    void ShowCameraValueAfterFailedWrite(int rowIndex, int32_t committed);
+    // How the engine words a write the camera answered with anything but COMPLETE.
+    static constexpr const char* kRefusedPrefix = "refused: ";
     bool CommitColourField(int ctrlId, int value);
     // The spinner takes its buddy's text: a whole number inside its range becomes its position.
     int TakeFromSpinner(ControlState& spinner, const std::string& text);

@@ -152,7 +152,17 @@ void UserActions::LeaveFocusedEdit(int nextCtrlId) {
     const int field = focusedEdit_;
     if (field == 0 || field == nextCtrlId) return;
     std::string ignored;  // a field that became unreachable meanwhile is left without a commit
-    Commit(field, ignored);
+    Leave(field, ignored);
+}
+
+bool UserActions::Leave(int ctrlId, std::string& error) {
+    if (focusedEdit_ != ctrlId) return true;  // moved through without typing
+    const ControlState* control = model_.Find(ctrlId);
+    if (control != nullptr && control->text == textBeforeEdit_) {
+        focusedEdit_ = 0;
+        return true;
+    }
+    return Commit(ctrlId, error);
 }
 
 bool UserActions::Edit(int ctrlId, const std::string& text, std::string& error) {
@@ -167,6 +177,10 @@ bool UserActions::Edit(int ctrlId, const std::string& text, std::string& error) 
         return false;
     }
     LeaveFocusedEdit(ctrlId);
+    if (focusedEdit_ != ctrlId) {
+        const ControlState* field = model_.Find(ctrlId);
+        textBeforeEdit_ = field != nullptr ? field->text : std::string();
+    }
     focusedEdit_ = ctrlId;
     // The model keeps the field's spinner on the typed number (ControlModel::SetText): that is
     // where a step starts from.

@@ -8,8 +8,10 @@
 // naming the control.
 //
 // The field a user typed into keeps the focus until another control takes it: an action on
-// another control (except a spinner's arrows, which never take the focus) commits that field
-// first, as leaving it in the window does.
+// another control (except a spinner's arrows, which never take the focus) leaves that field
+// first, as leaving it in the window does. Leaving a field commits it only when the user changed
+// its text: moving through a field whose camera value lies outside the field's range must not
+// write the range's end to the camera.
 #include <string>
 
 #include "binding/ControlDispatcher.h"
@@ -42,8 +44,11 @@ public:
     // reported by the engine.
     // Keystrokes into an edit field: its text becomes text; the field keeps the focus.
     bool Edit(int ctrlId, const std::string& text, std::string& error);
-    // The field is left or Enter is pressed in it.
+    // Enter is pressed in the field: it is committed whatever it shows.
     bool Commit(int ctrlId, std::string& error);
+    // The focus leaves the field: committed when the user typed into it and its text is no
+    // longer what it showed before; otherwise nothing is sent.
+    bool Leave(int ctrlId, std::string& error);
     // Edit, then Commit.
     bool Type(int ctrlId, const std::string& text, std::string& error);
     // Selects the entry with that text (exact, else the one entry that matches in any case), or
@@ -77,6 +82,7 @@ private:
     ControlDispatcher& dispatcher_;
     const FactoryControlMode& controlMode_;
     int focusedEdit_ = 0;
+    std::string textBeforeEdit_;  // what the focused field showed before the user typed
     int committing_ = 0;  // the field whose commit runs (a message box takes the focus from it)
 };
 

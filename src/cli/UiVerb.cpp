@@ -269,6 +269,7 @@ const VerbRegistrar kUi(
      "  edit ID TEXT     type TEXT into an edit field without committing it; the field keeps\n"
      "                   the focus until an action on another control takes it (a spinner's\n"
      "                   arrows do not), which commits it as leaving the field does\n"
+     "                   (when its text changed)\n"
      "  choose ID ENTRY  select a list entry by its text, or '#N' by its index\n"
      "  click ID         a push button, check box (toggles) or radio button\n"
      "  spin ID STEPS    press a spinner's arrow STEPS times (negative: down), at most up to\n"

@@ -25,10 +25,14 @@ bool CameraIdentity::IdentifyModel(int timeoutMs) {
     // Identified on the normalised form, so "qr-240x-hslk" is model 1; kept and shown as sent.
     const std::string key = Normalised(name);
     const int model = CameraModels::OfName(key);
+    // The same unsupported camera identified again (the reload right after connecting, a
+    // Reload) has been named once already: a second box would say nothing new.
+    const bool toldAlready = model_ == kModelUnsupported && modelName_ == name && identified_;
     // In place before the message: other windows stay usable while it is open.
     model_ = model;
     modelName_ = name;
-    if (model == kModelUnsupported) {
+    identified_ = true;
+    if (model == kModelUnsupported && !toldAlready) {
         sink_.Show("Unsupported model: \"" + name + "\"", "", MsgIcon::Warning);
     }
     return true;

@@ -29,6 +29,7 @@ public:
     void SetModel(int model, const std::string& name) {
         model_ = model;
         modelName_ = name;
+        identified_ = true;
     }
 
 private:
@@ -36,6 +37,7 @@ private:
     MessageSink& sink_;
     int model_ = kModelUnsupported;
     std::string modelName_;
+    bool identified_ = false;  // a model name has been taken since construction
 };
 
 }  // namespace zz

@@ -153,6 +153,7 @@ bool Command::CheckLineDown() {
 void Command::NoteFailure(std::string reason) {
     ++failures_;
     lastFailure_ = lineDown_ ? "the line to the camera is down" : std::move(reason);
+    lastError_ = request_.empty() ? lastFailure_ : request_ + ": " + lastFailure_;
     if (unattended_) {
         guardPending_ = true;
         failedAt_ = Clock::now();

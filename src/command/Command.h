@@ -86,6 +86,9 @@ public:
     // ERR Bad parameter", "answered HB=3" (to GA?), "answered GA=x (no number)", "the line to
     // the camera is down". Callers name the request themselves.
     const std::string& LastFailure() const { return lastFailure_; }
+    // The last failed request and why ("BL=5: refused: ERR Busy"), kept until the next failure
+    // (LastFailure is cleared by every request): the status text shows it.
+    const std::string& LastError() const { return lastError_; }
     // Requests that failed since construction (unanswered, refused, or the line down): a caller
     // compares it before and after a step to learn whether any request of the step failed.
     uint64_t FailureCount() const { return failures_; }
@@ -140,6 +143,7 @@ private:
     std::chrono::steady_clock::time_point failedAt_{};
     std::chrono::steady_clock::time_point lastByteAt_{};
     std::string lastFailure_;
+    std::string lastError_;
     int timeoutOverrideMs_ = 0;
     uint64_t failures_ = 0;
     std::string request_;  // the request under way, without its line end

@@ -149,6 +149,7 @@ void CommunicationSession::ApplyControlMode() {
 void CommunicationSession::Reload() {
     reloader_.ReloadAll();
     reloader_.ReconnectRefresh();
+    if (reloaded_) reloaded_();
 }
 
 void CommunicationSession::IdentifyAndReload() {

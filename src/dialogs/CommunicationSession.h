@@ -60,6 +60,8 @@ public:
     void SetControlModeHook(std::function<void()> hook) { applyControlMode_ = std::move(hook); }
     // Told after every change of the state below.
     void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+    // Runs after every reload of the pages this dialog starts.
+    void SetReloadedHook(std::function<void()> hook) { reloaded_ = std::move(hook); }
 
     // The window's initialisation: category of the channel's mode, the port list (choosing port 0
     // when the channel's port is not in it), the baud rate, the user set "UserSet1".
@@ -121,6 +123,7 @@ private:
     ProgressOwner& progressOwner_;
     std::function<void()> applyControlMode_;
     std::function<void()> changed_;
+    std::function<void()> reloaded_;
     MessageLog messages_;
     int category_ = 0;
     std::vector<CommunicationPort> ports_;

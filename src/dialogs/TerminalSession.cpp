@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -48,8 +49,13 @@ bool TerminalSession::ReadCommandFile() {
     if (!chooser_ || replaying_) return false;
     FileDialogRequest request;
     request.filter = kOpenFilter;
+    const std::string folder = settings_.ReadExtra(kCommandFileFolderName, "");
+    std::error_code ec;
+    if (!folder.empty() && std::filesystem::is_directory(folder, ec))
+        request.defaultName = (folder == "/" ? std::string() : folder) + "/*";
     const std::optional<std::string> chosen = chooser_->ChooseOpen(request);
     if (!chosen) return false;
+    settings_.WriteExtra(kCommandFileFolderName, SettingsStore::FolderOf(*chosen));
     return ReplayFile(*chosen);
 }
 

@@ -20,6 +20,9 @@ public:
     static constexpr const char* kSaveExtension = "csv";
     static constexpr const char* kSaveFilter = "CSV file (*.csv)";
     static constexpr const char* kOpenFilter = "All Files (*)";
+    // The folder of the last command file replayed (a setting of its own: the two saved lists
+    // share "Command Log File Path").
+    static constexpr const char* kCommandFileFolderName = "Command File Path";
     static constexpr const char* kDialogError = "Error in Load Dialog!";
     static constexpr const char* kSavedNotice = "Writing file has been done !";
     static constexpr const char* kReplayOpenFailed = "%sのオープンに失敗しました.\n";

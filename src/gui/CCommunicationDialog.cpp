@@ -70,6 +70,7 @@ CCommunicationDialog::CCommunicationDialog(CZadiZavuDlg& window, CameraFileActio
     session_.Messages().SetView(this);
     session_.SetControlModeHook([this] { window_.ApplyControlMode(); });
     session_.SetChangeListener([this] { Refresh(); });
+    session_.SetReloadedHook([this] { window_.AfterReload(); });
 
     // The message list shows every sent and received line, bare, in traffic order.
     traffic_ = dynamic_cast<TrafficLogHub*>(core_.channel.Log());

@@ -69,6 +69,8 @@ CTabSheetDialog::CTabSheetDialog(const PageSpec& spec, int index, ModelViewBinde
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // A click on an empty part of the page leaves the focus where it was, as in a dialog.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     content_ = new QWidget(scroll_);
     content_->setObjectName(QStringLiteral("content"));
     auto* row = new QHBoxLayout(content_);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "binding/ControlTooltip.h"
 #include "binding/LineWatch.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
@@ -34,6 +35,7 @@
 #include "gui/QtBusyCursor.h"
 #include "gui/StatusStripLabel.h"
 #include "gui/WheelFocusGuard.h"
+#include "gui/WindowPlacement.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
 #include "layouts/ControlIds.h"
@@ -130,6 +132,9 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
 
     userActions_ = std::make_unique<UserActions>(model_, *dispatcher_, core_.factoryMode);
     binder_ = new ModelViewBinder(model_, *userActions_, this);
+    binder_->SetTooltipSource(
+        [this](int ctrlId) { return ControlTooltip::Text(model_, core_.table, ctrlId); });
+    status_ = std::make_unique<ConnectionStatus>(core_);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -147,6 +152,13 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     layout->addWidget(stack_, 1);
     layout->addSpacing(3);
     layout->addWidget(strip_);
+    statusText_ = new QLabel(central);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    statusText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusText_->setContentsMargins(2, 1, 2, 1);
+    // A long error must not widen the window.
+    statusText_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(statusText_);
     setCentralWidget(central);
     SetStripPicture(kPictureOffline);
     connect(tabBar_, &QTabBar::currentChanged, this, &CZadiZavuDlg::OnTabChanged);
@@ -179,7 +191,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     // A COM device that hung up is opened again when it comes back, and the pages reloaded.
     lineWatch_ = std::make_unique<LineWatch>(core_, [this] {
         state_.connected = true;
-        reloader_->ReloadAll();
+        ReloadPages();
     });
     lineTimer_ = new QTimer(this);
     lineTimer_->setInterval(LineWatch::kTickMs);
@@ -190,6 +202,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
 
     qApp->installEventFilter(this);
     resize(1280, 700);
+    // Where the user left each window, from its first show on.
+    WindowPlacement::WatchApplication(core_.settings, this);
 }
 
 CZadiZavuDlg::~CZadiZavuDlg() {
@@ -280,7 +294,7 @@ void CZadiZavuDlg::OnMenuCommand(int commandId) {
     }
     switch (commandId) {
         case kCmdExit: ExitRequest(); break;
-        case kCmdReload: reloader_->ReloadAll(); break;
+        case kCmdReload: ReloadPages(); break;
         case kCmdLoadSettings: LoadSettings(); break;
         case kCmdStoreSettings: StoreSettings(); break;
         case kCmdOpenCommunication: comm_->ShowWindow(); break;
@@ -303,7 +317,7 @@ void CZadiZavuDlg::LoadSettings() {
     if (!area) return;
     state_.flashArea = *area;
     // A failed write is reported by the engine; the pages keep what they show.
-    if (FlashAreaWriter(core_.command, core_.Sink()).Load(*area)) reloader_->ReloadAll();
+    if (FlashAreaWriter(core_.command, core_.Sink()).Load(*area)) ReloadPages();
 }
 
 void CZadiZavuDlg::StoreSettings() {
@@ -344,15 +358,18 @@ void CZadiZavuDlg::InitDialog() {
     comm_->CreateWindow();
     lutEditors_->CreateWindows();
     comm_->ShowWindow();
-    // 8. The page windows exist already; each starts hidden until the tabs are laid out.
+    // 8. The page windows exist already; the tabs are laid out before the first paint, so the
+    // window does not jump when they arrive after the first reload.
+    LayoutTabs();
     // 9.
     reloader_->ApplySpinRanges();
+    UpdateStatusText();
     PaintShownWindows();
     // 10.
     state_.changedDuringStartUp = false;
     state_.connected = ConnectAtStart();
     // 11.
-    if (state_.connected) reloader_->ReloadAll();
+    if (state_.connected) ReloadPages();
     // 12.
     if (state_.changedDuringStartUp) state_.connected = true;
     // 13.
@@ -416,6 +433,27 @@ void CZadiZavuDlg::ApplyControlMode() {
 void CZadiZavuDlg::SetStripPicture(int pictureId) {
     stripPicture_ = pictureId;
     strip_->ShowPicture(pictureId);
+    UpdateStatusText();
+}
+
+void CZadiZavuDlg::UpdateStatusText() {
+    const QString text = QString::fromStdString(status_->Text());
+    if (statusText_->text() != text) statusText_->setText(text);
+}
+
+void CZadiZavuDlg::ReloadPages() {
+    reloader_->ReloadAll();
+    AfterReload();
+}
+
+void CZadiZavuDlg::AfterReload() {
+    // Not after a pass that stopped (the camera is gone or the user wants it to end), nor for
+    // a camera that may not know the ID command.
+    if (core_.command.Passes().Stopped() || !core_.notifier.IsOnline() ||
+        !core_.identity.IsSupportedModel())
+        return;
+    status_->ReadCameraId();
+    UpdateStatusText();
 }
 
 bool CZadiZavuDlg::ConfirmExit() {
@@ -444,6 +482,7 @@ void CZadiZavuDlg::closeEvent(QCloseEvent* event) {
     closeConfirmed_ = true;
     engineTimer_->stop();
     lineTimer_->stop();
+    WindowPlacement::SaveAllShown();
     // Closed from inside a pass (its event loop turn): the pass ends after the request under
     // way and sends nothing more, so the program ends instead of querying on for minutes.
     if (core_.command.Passes().InPass()) core_.command.Passes().RequestExit();
@@ -507,7 +546,7 @@ bool CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
             ApplyControlMode();
             // The factory rows are read only in factory mode: re-read, so the factory page shows
             // the camera's values rather than the table's defaults.
-            if (state_.connected) reloader_->ReloadAll();
+            if (state_.connected) ReloadPages();
         }
         // A letter of the sequence is no input: the field with the focus never sees it.
         return true;
@@ -546,6 +585,9 @@ bool CZadiZavuDlg::HandleKey(QWidget* receiver, QKeyEvent* key) {
     }
     // Escape
     if (qobject_cast<QLineEdit*>(receiver) || qobject_cast<QAbstractButton*>(receiver)) return true;
+    // A page is a dialog of its own: Escape there is its Cancel, which ends nothing.
+    for (QWidget* w = receiver; w != nullptr && w != this; w = w->parentWidget())
+        if (qobject_cast<CTabSheetDialog*>(w)) return true;
     if (list) {
         if (listOpen) TakeDropDownEntry(list, receiver);
         return true;

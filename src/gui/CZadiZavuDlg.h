@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "binding/ControlDispatcher.h"
+#include "binding/ConnectionStatus.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
@@ -87,6 +88,13 @@ public:
     void LayoutTabs();
     void ApplyControlMode();
     bool ConnectAtStart();
+    // ReloadAll, then the camera's ID for the status text.
+    void ReloadPages();
+    // After a reload that was not stopped: the camera's ID is read again for the status text.
+    void AfterReload();
+    // The status text under the strip: port, model, camera ID, online or offline, last error.
+    QLabel* StatusText() const { return statusText_; }
+    void UpdateStatusText();
     // A menu command by id (what choosing the item does).
     void OnMenuCommand(int commandId);
 
@@ -199,6 +207,8 @@ private:
     QTabBar* tabBar_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     StatusStripLabel* strip_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    std::unique_ptr<ConnectionStatus> status_;
     int stripPicture_ = kPictureOffline;
     std::vector<CTabSheetDialog*> pages_;
     QMenu* utilityMenu_ = nullptr;

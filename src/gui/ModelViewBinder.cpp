@@ -27,7 +27,20 @@ void ModelViewBinder::Register(int ctrlId, QWidget* widget, ControlClass cls, bo
         if (it == widgets_.end()) return;
         std::erase_if(it->second, [widget](const Entry& e) { return e.widget == widget; });
     });
-    if (model_.Exists(ctrlId)) ApplyAllAspects(ctrlId);
+    if (model_.Exists(ctrlId)) {
+        ApplyAllAspects(ctrlId);
+        if (cls != ControlClass::Label) ApplyTooltip(ctrlId);
+    }
+}
+
+void ModelViewBinder::ApplyTooltip(int ctrlId) {
+    if (!tooltips_) return;
+    auto it = widgets_.find(ctrlId);
+    if (it == widgets_.end()) return;
+    const QString tip = QString::fromStdString(tooltips_(ctrlId));
+    for (const Entry& entry : it->second)
+        if (entry.cls != ControlClass::Label && entry.widget->toolTip() != tip)
+            entry.widget->setToolTip(tip);
 }
 
 void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
@@ -36,7 +49,7 @@ void ModelViewBinder::AddEdit(ZzLineEdit* edit) {
         std::string refused;
         Settle(id, actions_.Edit(id, text.toStdString(), refused));
     });
-    connect(edit, &ZzLineEdit::FocusLeft, this, [this](int ctrlId) { CommitEdit(ctrlId); });
+    connect(edit, &ZzLineEdit::FocusLeft, this, [this](int ctrlId) { LeaveEdit(ctrlId); });
     connect(edit, &ZzLineEdit::StepRequested, this, [this](int ctrlId, int delta) {
         const ControlState* state = model_.Find(ctrlId);
         if (state && state->buddy != 0) Step(state->buddy, delta);
@@ -167,11 +180,20 @@ void ModelViewBinder::ApplyTo(const Entry& entry, const ControlState& state, Con
             if (what == ControlChange::Text) {
                 auto* edit = static_cast<QLineEdit*>(w);
                 if (edit->text() != text) edit->setText(text);
+                // A read-only field shows a camera text whole ("BaudRateMax 921600").
+                if (edit->isReadOnly()) {
+                    const int wanted = edit->fontMetrics().horizontalAdvance(text) + 16;
+                    if (wanted > edit->maximumWidth()) edit->setMaximumWidth(wanted);
+                    if (wanted > edit->minimumWidth()) edit->setMinimumWidth(wanted);
+                }
             }
             break;
         case ControlClass::Spinner:
-            if (what == ControlChange::Range || what == ControlChange::Position)
-                w->setToolTip(QStringLiteral("%1 .. %2").arg(state.rangeMin).arg(state.rangeMax));
+            // The range of the field and its arrows is part of both tooltips.
+            if (what == ControlChange::Range) {
+                ApplyTooltip(state.id);
+                if (state.buddy != 0) ApplyTooltip(state.buddy);
+            }
             break;
         case ControlClass::List: {
             auto* list = static_cast<QComboBox*>(w);
@@ -223,6 +245,11 @@ void ModelViewBinder::Settle(int ctrlId, bool done) {
 void ModelViewBinder::CommitEdit(int ctrlId) {
     std::string refused;
     actions_.Commit(ctrlId, refused);
+}
+
+void ModelViewBinder::LeaveEdit(int ctrlId) {
+    std::string refused;
+    actions_.Leave(ctrlId, refused);
 }
 
 void ModelViewBinder::Step(int spinnerId, int delta) {

@@ -5,6 +5,8 @@
 // turns it into a dispatcher event or refuses it. A refused action leaves the widget showing
 // the model's state again.
 #include <QObject>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,11 +44,20 @@ public:
     QWidget* Widget(int ctrlId) const;
     ControlModel& Model() { return model_; }
 
+    // Where each control's tooltip comes from (label, command, range and unit); set before the
+    // widgets are registered.
+    void SetTooltipSource(std::function<std::string(int)> source) {
+        tooltips_ = std::move(source);
+    }
+
     // Applies the model's whole state again (after building, or for a test).
     void ApplyAll();
 
     // The user actions, also used by the keyboard rules.
+    // Enter in the field.
     void CommitEdit(int ctrlId);
+    // The focus left the field: sends only what the user changed.
+    void LeaveEdit(int ctrlId);
     void Step(int spinnerId, int delta);
 
 private:
@@ -61,6 +72,8 @@ private:
     void ApplyAllAspects(int ctrlId);
     // After an action: a refused one shows the model's state in the widget again.
     void Settle(int ctrlId, bool done);
+    void ApplyTooltip(int ctrlId);
+    std::function<std::string(int)> tooltips_;
 
     ControlModel& model_;
     UserActions& actions_;

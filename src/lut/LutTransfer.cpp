@@ -76,6 +76,9 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     const std::string mnemonic = CommandTable::GetMnemonic(CommandIdOf(channel));
     BusyScope busy(busy_);
     locks_.DisableAll();
+    // The read ends in View mode; from its first value on, as Edit mode would draw the edit
+    // curve's start joined to the camera's first entry (a spike at entry 0).
+    editor.SetMode(kLutView);
 
     const std::string message = kReadText + ProgressTagOf(channel);
     PassStop& stop = command_.Passes();

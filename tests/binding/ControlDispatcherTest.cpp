@@ -258,11 +258,16 @@ TEST_F(DispatcherTest, FailedFirstWriteStopsTheFlushAndStillCommits) {
     refuse.text = "ERROR";
     port->Camera().SetFault(refuse);
 
+    const std::string committed = Control(1055).text;
     EXPECT_TRUE(Type(1055, "300"));
-    EXPECT_EQ(Sent(), Lines{"FGA=300"});
+    // The refused write is followed by a read-back, which the camera refuses too; AGCF is not
+    // sent.
+    EXPECT_EQ(Sent(), (Lines{"FGA=300", "FGA?"}));
     EXPECT_FALSE(Table().IsChanged(Table().FindRow(1055)));
     EXPECT_FALSE(Table().IsChanged(Table().FindRow(1366)));
-    EXPECT_EQ(Control(1055).text, "300");  // the user's value stays
+    // Not the refused value: the one the camera last took.
+    EXPECT_EQ(Control(1055).text, committed);
+    EXPECT_EQ(Table().GetDataValue(1055), std::stoi(committed));
     EXPECT_TRUE(sink.Contains("ERROR"));
 }
 

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
+#include <QLabel>
 #include <QWindow>
 
 #include "binding/Core.h"
@@ -148,6 +150,61 @@ TEST(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWin
     EXPECT_TRUE(seen.boxInFront) << "where both windows lie, the box is the one in front";
     EXPECT_TRUE(seen.closedByClick) << "a click on OK reaches the box";
     EXPECT_EQ(ShowingProgressWindow(), nullptr);
+}
+
+// The tooltip of a number field and the status text as a user sees them: left as screenshots
+// (tooltip-exposure.png, status-text.png) for a look.
+TEST(RealDesktop, ATooltipAndTheStatusTextAreShown) {
+    if (qEnvironmentVariableIsEmpty("ZADIZAVU_REAL_DESKTOP"))
+        GTEST_SKIP() << "runs on a real X server through tests/gui/real-desktop.sh";
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    constexpr int kExposure = 1338;
+
+    QTemporaryDir dir;
+    QtMessageSink sink(QStringLiteral("QR-880X-SLK Control Tool"));
+    QtEventPump pump;
+    sim::SimulatedPort camera(1);
+    camera.Camera().Evaluate("ULCK=1515870810");
+    camera.Camera().Evaluate("ID=LINE300007");
+    Core core(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(), sink, pump);
+    core.channel.SetDeviceOverride(camera.DevicePath());
+    core.channel.SetModeOnly(kModeCom);
+    CZadiZavuDlg window(core);
+    window.setGeometry(40, 40, 1100, 700);
+    sink.SetDefaultOwner(&window);
+    window.InitDialog();
+    window.raise();
+    window.activateWindow();
+    Settle(800);
+    const QString shots = qEnvironmentVariable("ZADIZAVU_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) QDir().mkpath(shots);
+
+    const QString status = window.StatusText()->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("QR-240X-HSLK  |  ID LINE300007  |  Online")))
+        << status.toStdString();
+    EXPECT_TRUE(window.StatusText()->isVisible());
+    if (!shots.isEmpty())
+        RunTool(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"),
+                 QDir(shots).filePath(QStringLiteral("status-text.png"))});
+
+    QWidget* field = window.ControlWidget(kExposure);
+    ASSERT_NE(field, nullptr);
+    const QPoint over = field->mapToGlobal(field->rect().center());
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                        QString::number(over.x()), QString::number(over.y())});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QToolTip::isVisible() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QToolTip::isVisible()) << "no tooltip over the exposure field";
+    Settle(400);
+    EXPECT_EQ(QToolTip::text(), field->toolTip());
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Command: PE")));
+    if (!shots.isEmpty())
+        RunTool(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"),
+                 QDir(shots).filePath(QStringLiteral("tooltip-exposure.png"))});
 }
 
 }  // namespace

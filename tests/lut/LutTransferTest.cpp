@@ -7,6 +7,7 @@
 
 #include "binding/BindingFixture.h"
 #include "binding/HeadlessWindow.h"
+#include "lut/LutDrawing.h"
 #include "lut/LutEditor.h"
 #include "lut/LutTransfer.h"
 #include "sim/Fault.h"
@@ -140,6 +141,25 @@ TEST_F(LutTransferTest, FailedChannelDoesNotStopTheNext) {
     EXPECT_EQ(CountSent("LUTSB="), 32);
     EXPECT_TRUE(other.enabled);
     EXPECT_TRUE(window.enabled);
+}
+
+TEST_F(LutTransferTest, ACurveDrawnDuringAReadFromEditModeHasNoSpike) {
+    // An edit curve at half height; the camera's table starts at 0.
+    for (int i = 0; i < 32; ++i) editor.SetValue(i, 2048);
+    editor.ConvertEditable();
+    ASSERT_EQ(editor.Mode(), kLutEdit);
+    int drawn = 0;
+    int vertical = 0;
+    pump.onDispatch = [&] {
+        // What the graph paints in this turn: a table curve never has two points at one x.
+        for (const LutLine& line : LutDrawing::Of(editor).curve)
+            if (line.x1 == line.x2 && line.y1 != line.y2) ++vertical;
+        ++drawn;
+    };
+    EXPECT_TRUE(transfer->ReadLutFromCamera(editor, window));
+    EXPECT_EQ(drawn, 32);
+    EXPECT_EQ(vertical, 0);
+    EXPECT_EQ(editor.Value(0), 0u);
 }
 
 TEST_F(LutTransferTest, UnknownChannelDoesNothing) {
