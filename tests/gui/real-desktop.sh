@@ -80,7 +80,11 @@ if xdotool getwindowgeometry --shell "$progress" >"$work/geometry" 2>/dev/null; 
 fi
 sleep 1
 import -window root "$shots/unplugged-status-text.png"
-# The stop message, if the pass said why it ended: OK.
+# The stop message (it may wait for the time-out of the request under way): OK.
+for _ in $(seq 60); do
+  xdotool search --onlyvisible --pid "$tool" --name "Communication Error" >/dev/null 2>&1 && break
+  sleep 0.1
+done
 xdotool search --onlyvisible --pid "$tool" --name "Communication Error" >/dev/null 2>&1 &&
   { xdotool key Return; sleep 0.5; }
 main=$(xdotool search --onlyvisible --pid "$tool" --name "Control Tool" | head -n1)
