@@ -36,8 +36,8 @@ std::string ConnectionStatus::PortText() {
             if (!device.empty()) portText_ += " (" + device + ")";
         }
     } else if (mode == kModeNetwork) {
-        portText_ = channel.NetworkAddress().empty() ? "no network address"
-                                                     : channel.NetworkAddress();
+        portText_ =
+            channel.NetworkAddress().empty() ? "no network address" : channel.NetworkAddress();
     } else {
         portText_ = ModeName(mode) + " port " + std::to_string(index + 1);
     }

@@ -13,8 +13,7 @@ std::string ControlTooltip::UnitOf(const std::string& label) {
     return label.substr(open + 1, label.size() - open - 2);
 }
 
-std::string ControlTooltip::Text(const ControlModel& model, const ControlTable& table,
-                                 int ctrlId) {
+std::string ControlTooltip::Text(const ControlModel& model, const ControlTable& table, int ctrlId) {
     const ControlState* control = model.Find(ctrlId);
     if (control == nullptr) return {};
     // A spinner's arrows tell what their field is.
@@ -46,9 +45,9 @@ std::string ControlTooltip::Text(const ControlModel& model, const ControlTable& 
             --high;
         }
         const std::string unit = UnitOf(field->label);
-        text += (text.empty() ? "" : "\n") +
-                ("Range: " + std::to_string(low) + " .. " + std::to_string(high) +
-                 (unit.empty() ? "" : " " + unit));
+        text +=
+            (text.empty() ? "" : "\n") + ("Range: " + std::to_string(low) + " .. " +
+                                          std::to_string(high) + (unit.empty() ? "" : " " + unit));
     }
     return text;
 }

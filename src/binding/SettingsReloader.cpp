@@ -352,18 +352,16 @@ void SettingsReloader::SpinRangeFor(int ctrlId, bool sequencerRules, int& minVal
         // would let a spin take the entry past what the camera can bin.
         case ctl::kSequencerSettingsWidth: {
             const bool binned =
-                sequencerRules
-                    ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningH) == 2
-                    : core_.table.GetDataValue(ctl::kSequencerSettingsBinningH) == 2;
+                sequencerRules ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningH) == 2
+                               : core_.table.GetDataValue(ctl::kSequencerSettingsBinningH) == 2;
             minValue = binned ? 48 : 96;
             maxValue = binned ? width / 2 : width;
             break;
         }
         case ctl::kSequencerSettingsHeight: {
             const bool binned =
-                sequencerRules
-                    ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningV) == 2
-                    : core_.table.GetDataValue(ctl::kSequencerSettingsBinningV) == 2;
+                sequencerRules ? dispatcher_.BinningFactor(ctl::kSequencerSettingsBinningV) == 2
+                               : core_.table.GetDataValue(ctl::kSequencerSettingsBinningV) == 2;
             if (sequencerRules) minValue = 2;
             maxValue = binned ? height / 2 : height;
             break;

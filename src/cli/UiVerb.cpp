@@ -260,8 +260,7 @@ int RunUi(CliContext& ctx, const std::vector<std::string>& args) {
 }
 
 const VerbRegistrar kUi(
-    {"ui", "ui [--yes] [--factory] ACTION...",
-     "use the pages as a user would, without a window",
+    {"ui", "ui [--yes] [--factory] ACTION...", "use the pages as a user would, without a window",
      "Connects, identifies the model and reads the camera into the pages as the desktop tool\n"
      "does at start, then runs the actions in order with the pages' own logic, held to what a\n"
      "user at the window is held to:\n"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "binding/ControlDispatcher.h"
 #include "binding/ConnectionStatus.h"
+#include "binding/ControlDispatcher.h"
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"

@@ -74,8 +74,7 @@ void GroupBoxGrid::AddToLastEditRow(const ControlSpec& c) {
     edit->setMinimumWidth(32);
     edit->setMaximumWidth(48);
     const int count = lastEditRow_->count();
-    const int at =
-        count > 0 && lastEditRow_->itemAt(count - 1)->spacerItem() ? count - 1 : count;
+    const int at = count > 0 && lastEditRow_->itemAt(count - 1)->spacerItem() ? count - 1 : count;
     lastEditRow_->insertWidget(at, separator);
     lastEditRow_->insertWidget(at + 1, edit);
     editCells_[c.id] = lastEditRow_;

@@ -46,9 +46,7 @@ public:
 
     // Where each control's tooltip comes from (label, command, range and unit); set before the
     // widgets are registered.
-    void SetTooltipSource(std::function<std::string(int)> source) {
-        tooltips_ = std::move(source);
-    }
+    void SetTooltipSource(std::function<std::string(int)> source) { tooltips_ = std::move(source); }
 
     // Applies the model's whole state again (after building, or for a test).
     void ApplyAll();

@@ -57,7 +57,8 @@ TEST(DesktopState, StatusTextNamesPortModelIdAndStateAndGoesOfflineOnAHangUp) {
     world.camera->Camera().SetFault(refuse);
     std::string error;
     ASSERT_TRUE(world.window->Actions().Type(kAnalogAll, "250", error)) << error;
-    EXPECT_TRUE(StatusText(world).endsWith(QStringLiteral("Last error: FGA=250: refused: ERR Busy")))
+    EXPECT_TRUE(
+        StatusText(world).endsWith(QStringLiteral("Last error: FGA=250: refused: ERR Busy")))
         << StatusText(world).toStdString();
 
     // The camera goes away: Offline without any further request.
@@ -115,7 +116,8 @@ TEST(DesktopState, GeometryAndFileFoldersComeBackAfterARestart) {
     const QString commandFolder = QDir(files.path()).filePath(QStringLiteral("commands"));
     QDir().mkpath(camFolder);
     QDir().mkpath(commandFolder);
-    const std::string commandFile = QDir(commandFolder).filePath(QStringLiteral("c.txt")).toStdString();
+    const std::string commandFile =
+        QDir(commandFolder).filePath(QStringLiteral("c.txt")).toStdString();
     std::ofstream(commandFile) << "GA?\r\n";
 
     QRect placed;
@@ -205,7 +207,8 @@ TEST(DesktopState, AnEmptyPageAreaTakesNoFocusAndEscapeThereEndsNothing) {
     auto* gain = world.window->ControlWidget(kAnalogAll);
     gain->setFocus();
     QWidget* empty = page->ScrollArea()->viewport();
-    QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier, QPoint(empty->width() - 3, empty->height() - 3));
+    QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(empty->width() - 3, empty->height() - 3));
     EXPECT_EQ(QApplication::focusWidget(), gain);
     // Escape wherever the page itself receives it.
     for (QWidget* target : {static_cast<QWidget*>(page), static_cast<QWidget*>(page->ScrollArea()),

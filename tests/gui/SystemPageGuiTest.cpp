@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QTabBar>
 #include <QSignalSpy>
+#include <QTabBar>
 
 #include "GuiWorld.h"
 #include "gui/CTabSheetDialog.h"

@@ -27,9 +27,9 @@ const std::vector<int> kLockedLists = {kGainAuto,     kWhiteBalance, kShadingMod
                                        kAlcReference, kAlcChannel,   kLutMode};
 // Everything else the lock disables, with the labels of the locked lists.
 std::vector<int> LockedControls() {
-    std::vector<int> ids = {kShadingType,   kRecalibrate,       kGamma,         kGammaLabel,
-                            kGainAutoLabel, kWhiteBalanceLabel, kSequencerWrite, 2523,
-                            2529,           2535,               kAlcSelectAll,  kAwbSelectAll};
+    std::vector<int> ids = {
+        kShadingType,    kRecalibrate, kGamma, kGammaLabel, kGainAutoLabel, kWhiteBalanceLabel,
+        kSequencerWrite, 2523,         2529,   2535,        kAlcSelectAll,  kAwbSelectAll};
     for (int id = kFirstArea; id <= kLastArea; ++id) ids.push_back(id);
     return ids;
 }
@@ -55,8 +55,9 @@ TEST_F(BypassLockTest, BypassOnAtStartUpLocksEverythingItNames) {
         Lines camera;
         bool binningLocked;
     } cases[] = {
-        {0, {"VPB=1", "HB=2", "VB=2", "AGC=2", "AWB=2", "SDM=2", "ALCCR=1", "ALCCC=2", "LUTC=1",
-             "GMA=50"},
+        {0,
+         {"VPB=1", "HB=2", "VB=2", "AGC=2", "AWB=2", "SDM=2", "ALCCR=1", "ALCCC=2", "LUTC=1",
+          "GMA=50"},
          true},
         // Each white-balance list variant: the rebuild at the end of the reload must not unlock.
         {0, {"VPB=1", "ETM=1", "AWB=4"}, true},
@@ -103,18 +104,26 @@ TEST_F(BypassLockTest, ModeChangesUnderTheBypassKeepGainAutoAndWhiteBalanceLocke
 TEST_F(BypassLockTest, BypassOffGivesBackTheCameraValuesWithTheirLabels) {
     const struct {
         Lines camera;
-        bool gamma;      // the gamma list (and its label) usable afterwards
-        bool gainAuto;   // gain auto (and its label)
-        bool balance;    // white balance (and its label)
+        bool gamma;     // the gamma list (and its label) usable afterwards
+        bool gainAuto;  // gain auto (and its label)
+        bool balance;   // white balance (and its label)
         const char* gainAutoShown;
         const char* balanceShown;
     } cases[] = {
-        {{"VPB=1", "LUTC=1", "GMA=50", "AGC=2", "AWB=2"}, true, true, true, "Continuous",
+        {{"VPB=1", "LUTC=1", "GMA=50", "AGC=2", "AWB=2"},
+         true,
+         true,
+         true,
+         "Continuous",
          "Continuous"},
         {{"VPB=1", "LUTC=0", "AWB=6"}, false, true, true, "Off", "Preset5000K"},
         {{"VPB=1", "LUTC=2", "ETM=1", "AWB=4"}, false, true, true, "Off", "ExposureContinuous"},
         // Individual gain keeps gain auto locked; the balance list needs individual times.
-        {{"VPB=1", "LUTC=1", "GMA=50", "IGM=1", "ETM=1", "AWB=4"}, true, false, true, "Off",
+        {{"VPB=1", "LUTC=1", "GMA=50", "IGM=1", "ETM=1", "AWB=4"},
+         true,
+         false,
+         true,
+         "Off",
          "ExposureContinuous"},
         {{"VPB=1", "IGM=1", "ETM=0"}, false, false, false, "Off", "Off"},
     };

@@ -80,8 +80,8 @@ TEST_F(FieldCommit, AFailedWriteShowsTheCameraValueAgain) {
         sim::FaultKind fault;
         const char* request;  // the write that fails
         const char* typed;
-        const char* shown;         // afterwards
-        const char* readBack;      // the query after the failed write, or nullptr for none
+        const char* shown;     // afterwards
+        const char* readBack;  // the query after the failed write, or nullptr for none
     };
     const Case cases[] = {
         // The camera answers ERR: it is asked what it holds.

@@ -33,8 +33,8 @@ TEST_F(SequencerBinnedRegionTest, BinningChangeTakesFieldAndRangeToTheBinnedSens
     };
     for (const auto& c : cases) {
         Start(c.model, c.camera);
-        const std::string why = "model " + std::to_string(c.model) + " " + c.camera.front() +
-                                ", binning " + c.entry;
+        const std::string why =
+            "model " + std::to_string(c.model) + " " + c.camera.front() + ", binning " + c.entry;
         Choose(c.list, c.entry);
         const int spinner = Control(c.field).buddy;
         EXPECT_EQ(Control(c.field).text, std::to_string(c.shown)) << why;
@@ -44,8 +44,7 @@ TEST_F(SequencerBinnedRegionTest, BinningChangeTakesFieldAndRangeToTheBinnedSens
         EXPECT_EQ(Control(c.field).text, std::to_string(c.shown)) << why;
         ClearSent();
         Click(kWrite);
-        EXPECT_TRUE(WasSent(std::string(c.mnemonic) + "1=" + std::to_string(c.shown)))
-            << why;
+        EXPECT_TRUE(WasSent(std::string(c.mnemonic) + "1=" + std::to_string(c.shown))) << why;
     }
 }
 
