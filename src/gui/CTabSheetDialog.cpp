@@ -92,6 +92,9 @@ CTabSheetDialog::CTabSheetDialog(const PageSpec& spec, int index, ModelViewBinde
         // offers: its widgets exist for the bindings, but no empty titled frame is shown.
         const bool allHidden = std::all_of(controls.begin(), controls.end(),
                                            [](const ControlSpec* c) { return c->hidden; });
+        const auto& disabled = spec.disabledGroups;
+        if (std::find(disabled.begin(), disabled.end(), caption) != disabled.end())
+            box->setEnabled(false);
         if (allHidden) {
             box->hide();  // stays a child of the page, outside every column
         } else {
