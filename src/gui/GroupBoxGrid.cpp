@@ -20,6 +20,19 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A field of an a.b.c row: one digit wide, so the row reads as one number.
+void MakeDigitWide(QWidget* edit) {
+    edit->setMinimumWidth(32);
+    edit->setMaximumWidth(48);
+}
+
+ZzLineEdit* MakeEdit(const ControlSpec& c, QWidget* parent) {
+    auto* edit = new ZzLineEdit(c.id, parent);
+    edit->SetSpinnerId(c.buddy);
+    edit->setReadOnly(c.readOnly);
+    return edit;
+}
+
 QLabel* MakeLabel(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(Q(text), parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -68,11 +81,8 @@ void GroupBoxGrid::AddToLastEditRow(const ControlSpec& c) {
     // Into the row of the field before it, ahead of that row's trailing stretch.
     QWidget* field = lastEditRow_->parentWidget();
     QLabel* separator = MakeLabel(c.label, field);
-    auto* edit = new ZzLineEdit(c.id, field);
-    edit->SetSpinnerId(c.buddy);
-    edit->setReadOnly(c.readOnly);
-    edit->setMinimumWidth(32);
-    edit->setMaximumWidth(48);
+    ZzLineEdit* edit = MakeEdit(c, field);
+    MakeDigitWide(edit);
     const int count = lastEditRow_->count();
     const int at = count > 0 && lastEditRow_->itemAt(count - 1)->spacerItem() ? count - 1 : count;
     lastEditRow_->insertWidget(at, separator);
@@ -160,9 +170,7 @@ void GroupBoxGrid::AddWidget(const ControlSpec& c, Cell cell) {
             auto* h = new QHBoxLayout(field);
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(1);
-            auto* edit = new ZzLineEdit(c.id, field);
-            edit->SetSpinnerId(c.buddy);
-            edit->setReadOnly(c.readOnly);
+            ZzLineEdit* edit = MakeEdit(c, field);
             edit->setMinimumWidth(inTable ? 56 : 84);
             edit->setMaximumWidth(inTable ? 96 : 130);
             edit->setToolTip(tip);
@@ -170,10 +178,7 @@ void GroupBoxGrid::AddWidget(const ControlSpec& c, Cell cell) {
             if (!inTable) h->addStretch(1);
             editCells_[c.id] = h;
             lastEditRow_ = h;
-            if (digitRow_) {
-                edit->setMinimumWidth(32);
-                edit->setMaximumWidth(48);
-            }
+            if (digitRow_) MakeDigitWide(edit);
             grid_->addWidget(field, row, col, 1, span, Qt::AlignLeft);
             if (!inTable) AddRowLabel(c, row, 0);
             binder_.AddEdit(edit);

@@ -8,21 +8,12 @@
 
 #include "cli/CliProcess.h"
 #include "support/EngineWorld.h"
+#include "support/TextLines.h"
 
 namespace zz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The mnemonics of diff's output lines ("GA (Label): ...").
 std::set<std::string> Mnemonics(const std::string& out) {

@@ -12,6 +12,7 @@
 
 #include "cli/CliProcess.h"
 #include "support/EngineWorld.h"
+#include "support/TextLines.h"
 
 namespace zz::test {
 namespace {
@@ -24,16 +25,6 @@ std::string ReadFile(const fs::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 bool Has(const std::string& text, const std::string& part) {
