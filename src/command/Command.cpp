@@ -42,6 +42,18 @@ std::string ValueAsSent(const std::string& line) {
     return op == std::string::npos ? std::string() : line.substr(op + 1);
 }
 
+// The shortest well-formed reply to a request, line end included: a query's mnemonic, "=" and
+// one character; "COMPLETE" to a set. The COM port's receive thread sleeps through the bytes
+// before it instead of waking for each; a shorter reply (an error text) reaches us a few byte
+// times later, never lost.
+int ShortestReply(const std::string& request) {
+    constexpr int kLineEnd = 2;
+    const size_t query = request.find('?');
+    if (query != std::string::npos) return static_cast<int>(query) + 2 + kLineEnd;
+    if (request.find('=') != std::string::npos) return 8 + kLineEnd;  // "COMPLETE"
+    return 0;
+}
+
 }  // namespace
 
 Command::Command(SerialChannel& channel, OnlineStatusNotifier& notifier, MessageSink& sink)
@@ -210,6 +222,8 @@ bool Command::BeginRequest() {
 
 bool Command::SendLine(const std::string& line) {
     request_ = line.substr(0, line.find_first_of("\r\n"));
+    // Before the request leaves: the reply may begin before SendLine returns.
+    channel_.ExpectLine(ShortestReply(request_));
     return channel_.SendLine(line);
 }
 

@@ -5,9 +5,11 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -48,6 +50,9 @@ int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+// Start bit, eight data bits, stop bit.
+int64_t ByteTimeNs(int baudRate) { return 10'000'000'000LL / std::max(baudRate, 1); }
 
 // One read takes the whole count and resets it (the descriptor is not in semaphore mode).
 void DrainEventFd(int fd) {
@@ -98,8 +103,12 @@ bool ComPortChannel::SetBaudRate(int rate) {
     const speed_t speed = SpeedFor(rate);
     termios tio{};
     if (!IsOpen() || speed == 0 || ::tcgetattr(fd_.Get(), &tio) != 0) return false;
-    return ::cfsetispeed(&tio, speed) == 0 && ::cfsetospeed(&tio, speed) == 0 &&
-           ::tcsetattr(fd_.Get(), TCSANOW, &tio) == 0;
+    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0 ||
+        ::tcsetattr(fd_.Get(), TCSANOW, &tio) != 0) {
+        return false;
+    }
+    baudRate_.store(rate, std::memory_order_relaxed);
+    return true;
 }
 
 ComPortChannel::~ComPortChannel() { Close(); }
@@ -204,6 +213,9 @@ bool ComPortChannel::Open(const std::string& portName, const std::string& device
     SetModemLine(fd.Get(), TIOCMBIS, TIOCM_DTR);
 
     fd_ = std::move(fd);
+    baudRate_.store(baudRate, std::memory_order_relaxed);
+    lineFloor_.store(0, std::memory_order_relaxed);
+    consumerWaits_.store(false, std::memory_order_relaxed);
     stopFd_ = std::move(stopFd);
     dataFd_ = std::move(dataFd);
     devicePath_ = devicePath;
@@ -281,83 +293,146 @@ bool ComPortChannel::Write(const char* bytes, int count) {
 
 bool ComPortChannel::WaitForData(int timeoutMs) {
     if (!IsOpen()) return false;
-    // The engine looks before every byte it takes: bytes already in the ring need no system
-    // call. The wake-up count left behind is drained once the ring runs empty.
+    // The engine looks before every byte it takes: bytes already in the ring, or a mere look,
+    // need no system call.
     if (ring_.Available() > 0) return true;
-    const int64_t deadline = NowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+    if (timeoutMs <= 0) return false;
+    const int64_t deadline = NowMs() + timeoutMs;
     for (;;) {
-        // Drain before looking: the producer publishes head before it signals, so a signal
-        // that arrives after this drain is never missed by the poll below.
-        DrainEventFd(dataFd_.Get());
-        if (ring_.Available() > 0) return true;
-        if (!IsReceiving()) return false;
+        // Announce the wait, then look: the producer publishes head before it looks at the
+        // flag, so either this look sees the bytes or the producer sees the flag and signals.
+        consumerWaits_.store(true, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
         const int64_t left = deadline - NowMs();
-        if (left <= 0) return false;
+        if (ring_.Available() > 0 || !IsReceiving() || left <= 0) {
+            consumerWaits_.store(false, std::memory_order_relaxed);
+            return ring_.Available() > 0;
+        }
         pollfd p{dataFd_.Get(), POLLIN, 0};
-        (void)::poll(&p, 1, static_cast<int>(left));
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        consumerWaits_.store(false, std::memory_order_relaxed);
+        if (ready > 0) DrainEventFd(dataFd_.Get());
     }
+}
+
+void ComPortChannel::ExpectLine(int minBytes) {
+    lineFloor_.store(std::clamp(minBytes, 0, kMaxLineFloor), std::memory_order_release);
 }
 
 void ComPortChannel::SignalData() { SignalEventFd(dataFd_.Get()); }
 
+void ComPortChannel::HandOver() {
+    // Pairs with the fence in WaitForData: head was published before this look at the flag.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (consumerWaits_.load(std::memory_order_relaxed)) SignalData();
+}
+
 void ComPortChannel::ReceiveLoop() {
-    char chunk[256];
+    // Naps last a few byte times (87 us each at 115200 bit/s); the default 50 us timer slack
+    // would stretch every one of them.
+    (void)::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    char chunk[ReceiveRing::kSize];
     int emptyReads = 0;
-    // Bytes in the ring the consumer has not been woken for, since when.
+    // Bytes in the ring a waiting consumer has not been woken for, since when.
     bool held = false;
     int64_t heldSince = 0;
+    // The line under way: bytes received since the last line feed, and the least length its
+    // sender announced (0: none).
+    int lineBytes = 0;
+    int lineFloor = 0;
+    // Set after a read that left the line short of its least length: the bytes that cannot end
+    // it arrive while the thread sleeps (not woken per byte), then one read takes them all.
+    int64_t napNs = 0;
     while (running_.load(std::memory_order_acquire)) {
         const uint32_t room = ring_.Free();
         if (room == 0) {
             if (held) {
-                SignalData();
+                HandOver();
                 held = false;
             }
             pollfd stop{stopFd_.Get(), POLLIN, 0};
             (void)::poll(&stop, 1, kFullRingRetryMs);
             continue;
         }
-        int waitMs = -1;
-        if (held) {
-            const int64_t left = heldSince + kSignalHoldMs - NowMs();
-            waitMs = static_cast<int>(left > 0 ? left : 0);
+        short ev = 0;
+        const bool napped = napNs > 0;
+        if (napped) {
+            const timespec ts{static_cast<time_t>(napNs / 1'000'000'000),
+                              static_cast<long>(napNs % 1'000'000'000)};
+            napNs = 0;
+            pollfd stop{stopFd_.Get(), POLLIN, 0};
+            const int r = ::ppoll(&stop, 1, &ts, nullptr);
+            if (r > 0) break;  // Close
+            if (r < 0 && errno != EINTR) break;
+        } else {
+            int waitMs = -1;
+            if (held) {
+                const int64_t left = heldSince + kSignalHoldMs - NowMs();
+                waitMs = static_cast<int>(left > 0 ? left : 0);
+            }
+            pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {stopFd_.Get(), POLLIN, 0}};
+            const int ready = ::poll(fds, 2, waitMs);
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (ready == 0) {
+                // No line end came within the hold: a waiting consumer gets what there is.
+                HandOver();
+                held = false;
+                continue;
+            }
+            if (fds[1].revents) break;  // Close
+            ev = fds[0].revents;
+            if (ev == 0) continue;
+            if (ev & POLLNVAL) break;
         }
-        pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {stopFd_.Get(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, waitMs);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (ready == 0) {
-            // No line end came within the hold: the consumer gets what there is.
-            SignalData();
-            held = false;
-            continue;
-        }
-        if (fds[1].revents) break;  // Close
-        const short ev = fds[0].revents;
-        if (ev == 0) continue;
-        if (ev & POLLNVAL) break;
-        // On a hang-up, whatever the driver still holds is read first.
-        const size_t want = room < sizeof chunk ? room : sizeof chunk;
+        // All that is there, as far as the ring has room; on a hang-up, whatever the driver
+        // still holds is read first.
+        const size_t want = std::min<size_t>(room, sizeof chunk);
         const ssize_t n = ::read(fd_.Get(), chunk, want);
         if (n > 0) {
             emptyReads = 0;
             ring_.Push(chunk, static_cast<uint32_t>(n));
+            if (lineBytes == 0) lineFloor = lineFloor_.exchange(0, std::memory_order_acq_rel);
+            const void* lastFeed = ::memrchr(chunk, '\n', static_cast<size_t>(n));
+            if (lastFeed != nullptr) {
+                // What follows the last line feed begins the next line.
+                lineBytes = static_cast<int>(chunk + n - (static_cast<const char*>(lastFeed) + 1));
+                lineFloor = lineBytes > 0 ? lineFloor_.exchange(0, std::memory_order_acq_rel) : 0;
+            } else {
+                lineBytes += static_cast<int>(n);
+            }
             // A line end, or a ring filling up, wakes the consumer at once; the bytes of a line
             // still arriving are held back briefly, so it wakes once a line and not once a byte.
-            if (std::memchr(chunk, '\n', static_cast<size_t>(n)) != nullptr ||
-                ring_.Available() >= ReceiveRing::kSize / 2) {
-                SignalData();
+            if (lastFeed != nullptr || ring_.Available() >= ReceiveRing::kSize / 2) {
+                HandOver();
                 held = false;
             } else if (!held) {
                 held = true;
                 heldSince = NowMs();
+            } else if (lineBytes < lineFloor) {
+                // Still within its announced length: the rest follows at the wire rate, and a
+                // waiting consumer can do nothing with a part. The hold runs from the last byte.
+                heldSince = NowMs();
+            } else if (NowMs() - heldSince >= kSignalHoldMs) {
+                // A line that keeps coming without an end is still handed over at this pace.
+                HandOver();
+                held = false;
+            }
+            // A carriage return is followed by the line feed: that is awaited on the device.
+            if (lineBytes > 0 && lineBytes <= lineFloor - 2 && chunk[n - 1] != '\r') {
+                // The line cannot end before lineFloor - lineBytes more byte times. Wake half a
+                // byte before that: this read came a little after the last byte, and a line end
+                // that comes on time is then still awaited on the device, not slept through.
+                const int64_t byteNs = ByteTimeNs(baudRate_.load(std::memory_order_relaxed));
+                napNs = (lineFloor - lineBytes) * byteNs - byteNs / 2;
             }
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // EIO: the device is gone
+        if (napped && n < 0) continue;  // the bytes are late: wait for them on the device
         // Readable yet nothing to read: a hang-up, or end-of-file that would repeat forever.
         if ((ev & (POLLHUP | POLLERR)) || ++emptyReads >= kEmptyReadLimit) break;
     }

@@ -1,10 +1,15 @@
 #pragma once
 // Communication mode 0: one serial device. A receive thread moves every received byte into a
-// 1024-byte ring and wakes the UI thread once a line end arrives (a partial line at most a few
-// milliseconds after its first byte); the UI thread takes bytes out without ever blocking and
-// writes with at most 1000 ms per byte. The thread sleeps in poll() on the device and a wake-up eventfd,
-// and ends on its own when the device hangs up (an unplugged USB adapter), after which the
-// channel reports itself as not receiving.
+// 1024-byte ring and wakes a waiting UI thread once a line end arrives (a partial line at most a
+// few milliseconds after its first byte); the UI thread takes bytes out without ever blocking and
+// writes with at most 1000 ms per byte. The thread sleeps in poll() on the device and a wake-up
+// eventfd, and ends on its own when the device hangs up (an unplugged USB adapter), after which
+// the channel reports itself as not receiving.
+//
+// A UART without a receive FIFO (and the simulated camera) delivers one byte per wake-up. When
+// the caller has announced the least length of the next line (ExpectLine), the thread sleeps
+// through the bytes that cannot end it instead of waking for each; the line end itself is still
+// awaited on the device, so a reply of the announced length or longer is not delayed.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -66,8 +71,13 @@ public:
     // kWriteByteTimeoutMs is dropped.
     bool Write(const char* bytes, int count) override;
     // Sleeps until bytes are in the ring or timeoutMs passes (no spinning); true when data is
-    // there. Returns false at once when the channel is not receiving.
+    // there. Returns false at once when the channel is not receiving. With timeoutMs <= 0 it
+    // only looks, without a system call.
     bool WaitForData(int timeoutMs) override;
+    // The next line to begin is at least minBytes long, its line end included (0: unknown).
+    // A line shorter than announced reaches the ring at most kMaxLineFloor - 2 byte times late.
+    void ExpectLine(int minBytes) override;
+    static constexpr int kMaxLineFloor = 16;
 
     // The termios speed constant for a rate, or 0 when the rate is not a standard one.
     static unsigned SpeedFor(int baudRate);
@@ -84,6 +94,8 @@ private:
     void Fail(const std::string& portName, const char* step, const std::string& detail);
     void ReceiveLoop();
     void SignalData();
+    // Wakes the consumer if it waits; one that does not will find the bytes when it looks.
+    void HandOver();
 
     MessageSink& sink_;
     const SettingsStore* store_;
@@ -92,6 +104,9 @@ private:
     UniqueFd stopFd_;  // written by Close to wake the receive thread
     UniqueFd dataFd_;  // written by the receive thread after it published new bytes
     std::string devicePath_;
+    std::atomic<int> baudRate_{9600};   // for the receive thread's byte time
+    std::atomic<int> lineFloor_{0};     // ExpectLine's announcement, taken by the next line
+    std::atomic<bool> consumerWaits_{false};
     ReceiveRing ring_;
     std::thread thread_;
     std::atomic<bool> running_{false};

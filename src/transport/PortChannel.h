@@ -43,6 +43,9 @@ public:
     // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is
     // there. May return false early when nothing can arrive.
     virtual bool WaitForData(int timeoutMs) = 0;
+    // The next line to arrive is at least minBytes long, its line end included: a channel that
+    // wakes per received byte may sleep through the bytes before it. Only a hint; 0 = unknown.
+    virtual void ExpectLine(int minBytes) { (void)minBytes; }
 };
 
 }  // namespace zz

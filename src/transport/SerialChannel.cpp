@@ -166,6 +166,10 @@ bool SerialChannel::SendLine(const std::string& text) {
     return channel != nullptr;
 }
 
+void SerialChannel::ExpectLine(int minBytes) {
+    if (PortChannel* channel = Current()) channel->ExpectLine(minBytes);
+}
+
 void SerialChannel::SleepMs(int64_t ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

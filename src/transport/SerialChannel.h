@@ -92,6 +92,9 @@ public:
     std::string PortDevice(int index);
 
     bool SendLine(const std::string& text);
+    // The least length of the next line the camera sends, line end included (0: unknown); the
+    // COM port's receive thread then wakes fewer times for it. Call before sending the request.
+    void ExpectLine(int minBytes);
     // Takes bytes one at a time until maxBytes or timeoutMs has passed (at least one attempt).
     int Read(char* buffer, int maxBytes, int timeoutMs);
     // Blocks without spinning until a byte can be read or timeoutMs passes; true when data is
