@@ -14,7 +14,6 @@
 
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlFacts.h"
-#include "binding/ControlIdList.h"
 #include "binding/HeadlessSession.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
