@@ -7,7 +7,6 @@
 
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlFacts.h"
-#include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 #include "layouts/ControlIds.h"
@@ -16,144 +15,6 @@ namespace zz {
 
 namespace {
 
-constexpr std::initializer_list<int> kReplacingLists = {ctl::kLineSourceLine1TTLOut1Source,
-                                                        ctl::kLineSourceLine2OptOut1Source,
-                                                        ctl::kLineSourceLine3OptOut2Source,
-                                                        ctl::kLineSourceLine8TTLOut2Source,
-                                                        ctl::kDeviceSerialPortBaudRate,
-                                                        ctl::kBalanceWhiteAutoMode,
-                                                        ctl::kNANDNand0In1Input,
-                                                        ctl::kNANDNand0In2Input,
-                                                        ctl::kNANDNand1In1Input,
-                                                        ctl::kNANDNand1In2Input,
-                                                        ctl::kPulseGenerator0Source,
-                                                        ctl::kPulseGenerator1Source,
-                                                        ctl::kPulseGenerator2Source,
-                                                        ctl::kPulseGenerator3Source,
-                                                        ctl::kLUTGamma,
-                                                        ctl::kCounter0Source,
-                                                        ctl::kCounter1Source,
-                                                        ctl::kCounter2Source,
-                                                        ctl::kRow2877,
-                                                        ctl::kSequencerControlMode,
-                                                        ctl::kSequencerControlType};
-
-// The sequencer binning lists belong here too: their halving and doubling of the entry fields
-// comes before the value is taken.
-constexpr std::initializer_list<int> kPrecedingLists = {ctl::kExposureMode,
-                                                        ctl::kTriggerMode,
-                                                        ctl::kExposureTimeMode,
-                                                        ctl::kLUTLUTMode,
-                                                        ctl::kBinningHorizontal,
-                                                        ctl::kBinningVertical,
-                                                        ctl::kExposureAutoMode,
-                                                        ctl::kGainAutoMode,
-                                                        ctl::kGainIndividualMode,
-                                                        ctl::kMultiROIMode,
-                                                        ctl::kSequencerSettingsBinningH,
-                                                        ctl::kSequencerSettingsBinningV};
-
-// Fields held in a range on commit: text that is no number at all restores the spinner's last
-// position instead of being clamped from 0 into the range.
-constexpr std::initializer_list<int> kClampedFields = {ctl::kExposureTimeCommon,
-                                                       ctl::kExposureTimeRed,
-                                                       ctl::kExposureTimeGreen,
-                                                       ctl::kExposureTimeBlue,
-                                                       ctl::kFrameRatePeriod,
-                                                       ctl::kBlemishWhiteRedThreshold,
-                                                       ctl::kBlemishWhiteGreenThreshold,
-                                                       ctl::kBlemishWhiteBlueThreshold};
-
-constexpr std::initializer_list<int> kColourMatrixFields = {
-    ctl::kColorMatrixRR, ctl::kColorMatrixRG, ctl::kColorMatrixRB,
-    ctl::kColorMatrixGR, ctl::kColorMatrixGG, ctl::kColorMatrixGB,
-    ctl::kColorMatrixBR, ctl::kColorMatrixBG, ctl::kColorMatrixBB};
-constexpr std::initializer_list<int> kColourEnhancerFields = {
-    ctl::kColorEnhancerRed,     ctl::kColorEnhancerCyan, ctl::kColorEnhancerGreen,
-    ctl::kColorEnhancerMagenta, ctl::kColorEnhancerBlue, ctl::kColorEnhancerYellow};
-
-constexpr std::initializer_list<int> kRoiFields = {
-    ctl::kImageFormatOffsetY, ctl::kImageFormatHeight, ctl::kImageFormatOffsetX,
-    ctl::kImageFormatWidth};
-constexpr std::initializer_list<int> kSequencerRegionFields = {
-    ctl::kSequencerSettingsWidth, ctl::kSequencerSettingsHeight, ctl::kSequencerSettingsOffsetX,
-    ctl::kSequencerSettingsOffsetY};
-
-// Lists whose feature post-processing is page logic's (the others the dispatcher finishes).
-constexpr std::initializer_list<int> kPostProcessedLists = {
-    ctl::kSequencerSettingsBinningH, ctl::kSequencerSettingsBinningV, ctl::kVideoProcessBypassMode,
-    ctl::kExposureTimeMode, ctl::kGainIndividualMode};
-// Check boxes with a feature follow-up after their commit.
-constexpr std::initializer_list<int> kCheckFollowUps = {ctl::kALCChannelAreaSelectAll,
-                                                        ctl::kAWBChannelAreaSelectAll,
-                                                        ctl::kHightSpeedComModeHightSpeedON};
-// Push buttons with an action.
-constexpr std::initializer_list<int> kButtonsWithAction = {
-    ctl::kTerminalButton,
-    ctl::kCameraResetButton,
-    ctl::kStoreAllButton,
-    ctl::kShadingCorrectionRecalibrateShadingButton,
-    ctl::kBlemishControlDetectButton,
-    ctl::kBlemishControlStoreButton,
-    ctl::kBlemishWhiteRedHorizontalWriteButton,
-    ctl::kBlemishWhiteRedVerticalWriteButton,
-    ctl::kTemperatureGetButton,
-    ctl::kBlemishWhiteGreenHorizontalWriteButton,
-    ctl::kBlemishWhiteGreenVerticalWriteButton,
-    ctl::kBlemishWhiteBlueHorizontalWriteButton,
-    ctl::kBlemishWhiteBlueVerticalWriteButton,
-    ctl::kBlemishWhiteRedHorizontalReadButton,
-    ctl::kBlemishWhiteRedVerticalReadButton,
-    ctl::kBlemishWhiteGreenHorizontalReadButton,
-    ctl::kBlemishWhiteGreenVerticalReadButton,
-    ctl::kBlemishWhiteBlueHorizontalReadButton,
-    ctl::kBlemishBlackHorizontalWriteButton,
-    ctl::kBlemishWhiteBlueVerticalReadButton,
-    ctl::kBlemishBlackHorizontalReadButton,
-    ctl::kBlemishBlackVerticalWriteButton,
-    ctl::kBlemishBlackVerticalReadButton,
-    ctl::kLUTOpenLUTTableButton,
-    ctl::kBlemishBlackRecalibrateButton,
-    ctl::kALCControlStatusReadButton,
-    ctl::kTriggerSoftTriggerButton,
-    ctl::kLUTReadRButton,
-    ctl::kLUTWriteRButton,
-    ctl::kLUTReadGButton,
-    ctl::kLUTWriteGButton,
-    ctl::kLUTReadBButton,
-    ctl::kLUTWriteBButton,
-    ctl::kBlemishWhiteRecalibrateButton,
-    ctl::kBlemishWhiteHorizontalWriteButton,
-    ctl::kBlemishWhiteHorizontalReadButton,
-    ctl::kBlemishWhiteVerticalWriteButton,
-    ctl::kBlemishWhiteVerticalReadButton,
-    ctl::kSequencerControlReadActiveIndexButton,
-    ctl::kSequencerControlResetButton,
-    ctl::kBlemishWhiteRedThresholdReadButton,
-    ctl::kBlemishWhiteReadCompensationNumberButton,
-    ctl::kBlemishWhiteGreenThresholdReadButton,
-    ctl::kBlemishBlackReadCompensationNumberButton,
-    ctl::kBlemishWhiteBlueThresholdReadButton,
-    ctl::kXMLVersionReadButton,
-    ctl::kSequencerSettingsWriteButton,
-    ctl::kCounter0ResetButton,
-    ctl::kCounter0ReadButton,
-    ctl::kCounter1ResetButton,
-    ctl::kCounter1ReadButton,
-    ctl::kCounter2ResetButton,
-    ctl::kCounter2ReadButton,
-    ctl::kBlemishWhiteRedClearButton,
-    ctl::kBlemishWhiteGreenClearButton,
-    ctl::kBlemishWhiteBlueClearButton,
-    ctl::kAWBControlResultReadButton,
-    ctl::kShadingCorrectionResultReadButton,
-    ctl::kBlemishControlResultReadButton};
-
-// The LUT entry index fields: their read button sends the text exactly as typed (leading zeros
-// too), so leaving the field must not rewrite it as a plain number. The button itself refuses
-// anything but digits.
-constexpr std::initializer_list<int> kVerbatimFields = {ctl::kLUTIndexR, ctl::kLUTIndexG,
-                                                        ctl::kLUTIndexB};
 constexpr int kExposureLimit = 8000000;
 
 int Clamp(int value, int low, int high) { return std::min(std::max(value, low), high); }
@@ -178,9 +39,13 @@ bool ControlDispatcher::IsStagedControl(int ctrlId) {
     return ControlFacts::Has(ctrlId, kFactStaged);
 }
 
-bool ControlDispatcher::ReplacesListChange(int ctrlId) { return Contains(kReplacingLists, ctrlId); }
+bool ControlDispatcher::ReplacesListChange(int ctrlId) {
+    return ControlFacts::Has(ctrlId, kFactReplacesListChange);
+}
 
-bool ControlDispatcher::PrecedesListChange(int ctrlId) { return Contains(kPrecedingLists, ctrlId); }
+bool ControlDispatcher::PrecedesListChange(int ctrlId) {
+    return ControlFacts::Has(ctrlId, kFactPrecedesListChange);
+}
 
 bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) {
     return ControlFacts::Has(ctrlId, kFactItemData);
@@ -188,19 +53,21 @@ bool ControlDispatcher::AlwaysUsesItemData(int ctrlId) {
 
 std::vector<int> ControlDispatcher::RoutedIds(PageEvent event) {
     switch (event) {
-        case PageEvent::ReplaceListChange: return kReplacingLists;
-        case PageEvent::BeforeListChange: return kPrecedingLists;
-        case PageEvent::AfterListChange: return kPostProcessedLists;
-        case PageEvent::AfterCheckClick: return kCheckFollowUps;
-        case PageEvent::ButtonAction: return kButtonsWithAction;
-        case PageEvent::RoiFitCheck: return kRoiFields;
-        case PageEvent::SequencerEntryFitCheck: return kSequencerRegionFields;
+        case PageEvent::ReplaceListChange: return ControlFacts::IdsWith(kFactReplacesListChange);
+        case PageEvent::BeforeListChange: return ControlFacts::IdsWith(kFactPrecedesListChange);
+        case PageEvent::AfterListChange: return ControlFacts::IdsWith(kFactAfterListChange);
+        case PageEvent::AfterCheckClick: return ControlFacts::IdsWith(kFactCheckFollowUp);
+        case PageEvent::ButtonAction: return ControlFacts::IdsWith(kFactButtonAction);
+        case PageEvent::RoiFitCheck: return ControlFacts::IdsWith(kFactRoiField);
+        case PageEvent::SequencerEntryFitCheck:
+            return ControlFacts::IdsWith(kFactSequencerRegionField);
     }
     return {};
 }
 
 bool ControlDispatcher::IsColourField(int ctrlId) const {
-    return Contains(kColourMatrixFields, ctrlId) || Contains(kColourEnhancerFields, ctrlId);
+    return ControlFacts::Has(ctrlId, kFactColourMatrix) ||
+           ControlFacts::Has(ctrlId, kFactColourEnhancer);
 }
 
 // ---- Events ---------------------------------------------------------------------------------
@@ -242,7 +109,7 @@ bool ControlDispatcher::OnEditCommit(int c) {
     lastDropped_.clear();
     ControlState* edit = model_.Find(c);
     if (edit == nullptr || !IsEditClass(edit->cls)) return false;
-    if (Contains(kVerbatimFields, c)) return false;  // staged, and kept as typed
+    if (ControlFacts::Has(c, kFactVerbatim)) return false;  // staged, and kept as typed
     const int s = edit->buddy;
     const bool colour = IsColourField(c);
     if (!colour && s == 0) return false;
@@ -257,7 +124,7 @@ bool ControlDispatcher::OnEditCommit(int c) {
         return false;
     }
     ControlState* spinner = model_.Find(s);
-    if (Contains(kClampedFields, c) && !StartsWithNumber(edit->text) && spinner != nullptr &&
+    if (ControlFacts::Has(c, kFactClamped) && !StartsWithNumber(edit->text) && spinner != nullptr &&
         spinner->cls == ControlClass::Spinner) {
         v = spinner->position;
     } else {
@@ -277,14 +144,15 @@ bool ControlDispatcher::OnEditCommit(int c) {
     }
     ShowNumber(c, v);
 
-    if (Contains(kRoiFields, c) && !hooks_.RoiFitCheck(c, v)) return false;
-    if (Contains(kSequencerRegionFields, c) && !hooks_.SequencerEntryFitCheck(c, v)) return false;
+    if (ControlFacts::Has(c, kFactRoiField) && !hooks_.RoiFitCheck(c, v)) return false;
+    if (ControlFacts::Has(c, kFactSequencerRegionField) && !hooks_.SequencerEntryFitCheck(c, v))
+        return false;
     if (IsStagedControl(c)) return false;
 
     core_.table.SetDataValue(c, v);
     FlushChanges(kWriteTimeoutMs);
     core_.table.CommitAll();
-    if (Contains(kRoiFields, c)) hooks_.ReadRoiBack();
+    if (ControlFacts::Has(c, kFactRoiField)) hooks_.ReadRoiBack();
     return true;
 }
 
@@ -334,7 +202,7 @@ void ControlDispatcher::AdjustEditValue(int c, int& v) {
 }
 
 bool ControlDispatcher::CommitColourField(int c, int v) {
-    v = Contains(kColourMatrixFields, c) ? Clamp(v, -20, 20) : Clamp(v, 0, 10);
+    v = ControlFacts::Has(c, kFactColourMatrix) ? Clamp(v, -20, 20) : Clamp(v, 0, 10);
     ShowNumber(c, v);
     core_.table.SetDataValue(c, v);
     FlushChanges(kWriteTimeoutMs);

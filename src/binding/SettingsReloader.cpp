@@ -7,7 +7,6 @@
 
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlFacts.h"
-#include "binding/ControlIdList.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
 #include "command/PassScope.h"
@@ -16,117 +15,6 @@
 namespace zz {
 
 namespace {
-
-// Rows the read-all pass never reads: staged and indexed fields, rows without a control, and
-// values that other steps of the reload fetch themselves.
-constexpr std::initializer_list<int> kNotRead = {ctl::kBlemishWhiteRedIndex,
-                                                 ctl::kBlemishWhiteGreenIndex,
-                                                 ctl::kBlemishWhiteRedHorizontal,
-                                                 ctl::kBlemishWhiteGreenHorizontal,
-                                                 ctl::kBlemishWhiteRedVertical,
-                                                 ctl::kBlemishWhiteGreenVertical,
-                                                 ctl::kBlemishWhiteBlueHorizontal,
-                                                 ctl::kBlemishBlackHorizontalIndex,
-                                                 ctl::kBlemishWhiteBlueIndex,
-                                                 ctl::kBlemishBlackHorizontal,
-                                                 ctl::kBlemishWhiteBlueVertical,
-                                                 ctl::kBlemishBlackVerticalIndex,
-                                                 ctl::kBlemishBlackVertical,
-                                                 ctl::kRow1773,
-                                                 ctl::kRow1777,
-                                                 ctl::kRow1781,
-                                                 ctl::kRow1788,
-                                                 ctl::kRow1795,
-                                                 ctl::kRow1802,
-                                                 ctl::kRow1822,
-                                                 ctl::kRow1828,
-                                                 ctl::kRow1830,
-                                                 ctl::kRow1832,
-                                                 ctl::kRow1834,
-                                                 ctl::kRow1836,
-                                                 ctl::kRowALCCM,
-                                                 ctl::kRowALCS,
-                                                 ctl::kRow1900,
-                                                 ctl::kRow1901,
-                                                 ctl::kRow1902,
-                                                 ctl::kRowBOCM3,
-                                                 ctl::kRowBOCM4,
-                                                 ctl::kRow1934,
-                                                 ctl::kRow1935,
-                                                 ctl::kRowDBSTO1,
-                                                 ctl::kRow1939,
-                                                 ctl::kRowDBSTO2,
-                                                 ctl::kRowPGINV0,
-                                                 ctl::kRowPGINV1,
-                                                 ctl::kRowPGINV2,
-                                                 ctl::kRowPGINV3,
-                                                 ctl::kLUTIndexR,
-                                                 ctl::kLUTDataR,
-                                                 ctl::kLUTIndexG,
-                                                 ctl::kLUTDataG,
-                                                 ctl::kLUTIndexB,
-                                                 ctl::kLUTDataB,
-                                                 ctl::kRow2551,
-                                                 ctl::kBlemishWhiteHorizontalIndex,
-                                                 ctl::kBlemishWhiteHorizontal,
-                                                 ctl::kBlemishWhiteVerticalIndex,
-                                                 ctl::kBlemishWhiteVertical,
-                                                 ctl::kRowSQLUT,
-                                                 ctl::kRowFAS,
-                                                 ctl::kRowABG,
-                                                 ctl::kSequencerSettingsIndex,
-                                                 ctl::kSequencerSettingsFrameCount,
-                                                 ctl::kSequencerSettingsNextIndex,
-                                                 ctl::kSequencerSettingsWidth,
-                                                 ctl::kSequencerSettingsHeight,
-                                                 ctl::kSequencerSettingsOffsetX,
-                                                 ctl::kSequencerSettingsOffsetY,
-                                                 ctl::kSequencerSettingsAnalogAllGain,
-                                                 ctl::kSequencerSettingsCommonExposureTime,
-                                                 ctl::kSequencerSettingsBinningH,
-                                                 ctl::kSequencerSettingsBinningV,
-                                                 ctl::kSequencerSettingsLutEnable,
-                                                 ctl::kSequencerSettingsBlackLevel,
-                                                 ctl::kSequencerSettingsAnalogRedGain,
-                                                 ctl::kSequencerSettingsAnalogBlueGain,
-                                                 ctl::kCounter0ResetButton,
-                                                 ctl::kCounter0ReadButton,
-                                                 ctl::kCounter1ResetButton,
-                                                 ctl::kCounter1ReadButton,
-                                                 ctl::kCounter2ResetButton,
-                                                 ctl::kCounter2ReadButton,
-                                                 ctl::kRow2878,
-                                                 ctl::kRow2880,
-                                                 ctl::kSupportedBaudRateMaxRate,
-                                                 ctl::kRowMRMD2,
-                                                 ctl::kSequencerSettingsRedExposureTime,
-                                                 ctl::kSequencerSettingsGreenExposureTime,
-                                                 ctl::kSequencerSettingsBlueExposureTime,
-                                                 ctl::kSequencerSettingsAnalogGreenGain,
-                                                 ctl::kImageScalingMode,
-                                                 ctl::kImageScalingSumMode};
-
-// The colour matrix and edge/colour enhancer rows keep their own clamps instead of ranges.
-constexpr std::initializer_list<int> kSpinRangeExcluded = {ctl::kColorMatrixRR,
-                                                           ctl::kColorMatrixRG,
-                                                           ctl::kColorMatrixRB,
-                                                           ctl::kColorMatrixGR,
-                                                           ctl::kColorMatrixGG,
-                                                           ctl::kColorMatrixGB,
-                                                           ctl::kColorMatrixBR,
-                                                           ctl::kColorMatrixBG,
-                                                           ctl::kColorMatrixBB,
-                                                           ctl::kColorEnhancerRed,
-                                                           ctl::kColorEnhancerCyan,
-                                                           ctl::kColorEnhancerGreen,
-                                                           ctl::kEdgeEnhancerEnable,
-                                                           ctl::kColorEnhancerEnable,
-                                                           ctl::kColorEnhancerMagenta,
-                                                           ctl::kColorEnhancerBlue,
-                                                           ctl::kColorEnhancerYellow,
-                                                           ctl::kEdgeEnhancerLevel,
-                                                           ctl::kSupportedBaudRateMaxRate,
-                                                           ctl::kRowMRMD2};
 
 constexpr int kGammaCodes[] = {45, 50, 55, 60, 65, 75, 80, 90, 100};
 
@@ -171,12 +59,12 @@ std::vector<int> PulseGeneratorSourceCodes(int n) {
 
 SettingsReloader::SettingsReloader(const PassContext& pass) : PassParts(pass) {}
 
-bool SettingsReloader::IsInReadSet(int ctrlId) { return !Contains(kNotRead, ctrlId); }
+bool SettingsReloader::IsInReadSet(int ctrlId) { return !ControlFacts::Has(ctrlId, kFactNotRead); }
 
 bool SettingsReloader::IsModel2Excluded(int ctrlId) { return !ControlFacts::OnModel(ctrlId, kModel460); }
 
 bool SettingsReloader::IsSpinRangeExcluded(int ctrlId) {
-    return Contains(kSpinRangeExcluded, ctrlId);
+    return ControlFacts::Has(ctrlId, kFactNoSpinRange);
 }
 
 // ---- Read-all pass --------------------------------------------------------------------------
@@ -258,12 +146,11 @@ bool SettingsReloader::ReadAllSettings() {
 // ---- Reload ---------------------------------------------------------------------------------
 
 void SettingsReloader::ReloadAll() {
-    ControlTable& table = core_.table;
     // Once the read-all pass stops, the steps below send nothing: they apply what was read.
     PassScope pass(core_.command.Passes(), core_.Sink(), kStoppedText);
     core_.windowLocks.DisableAll();
     core_.identity.IdentifyModel();  // on failure the previous model stays
-    hooks_.ApplyModelLayout();
+    hooks_.BeforeFullRead(ReadKind::Reload);
 
     ReadAllSettings();
 
@@ -271,64 +158,30 @@ void SettingsReloader::ReloadAll() {
     // holding its code, which needs the codes in place (at the first reload they are not yet).
     SetUpItemCodes();
     dispatcher_.RefreshAll();
-    table.CommitAll();
+    core_.table.CommitAll();
 
-    hooks_.ApplyIndividualGainRule();
-    dispatcher_.RefreshAll();
-    hooks_.ApplyEnableRules();
+    hooks_.AfterFullRead(ReadKind::Reload);
     core_.windowLocks.EnableAll();
-
-    RefillCameraLinkLists();
-    hooks_.ApplyLutModeRule();
-    hooks_.ApplyBaudRateLimit();
-    FillBaudList();
-
-    hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(ctl::kSequencerSettingsIndex));
-
-    if (core_.identity.Info().blemishWithinSensor) {
-        // Blemish positions end at the sensor's last pixel; not raised again for another model.
-        for (int id : {ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteGreenHorizontal,
-                       ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteRedVertical,
-                       ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteBlueVertical}) {
-            int minValue = 0, maxValue = 0;
-            if (!table.GetMinMax(id, minValue, maxValue)) continue;
-            const bool horizontal = id == ctl::kBlemishWhiteRedHorizontal ||
-                                    id == ctl::kBlemishWhiteGreenHorizontal ||
-                                    id == ctl::kBlemishWhiteBlueHorizontal;
-            table.SetMinMax(id, minValue,
-                            (horizontal ? core_.identity.SensorWidth()
-                                        : core_.identity.SensorHeight()) - 1);
-        }
-    }
-    ApplySpinRanges();
-    // Writes and commits any changed row and rebuilds the white-balance list, which selects its
-    // first entry; the camera's mode, read a moment ago, is what the list shows after a reload.
-    dispatcher_.OnListChange(ctl::kExposureTimeMode);
-    ShowCodeIfListed(ctl::kBalanceWhiteAutoMode, table.GetDataValue(ctl::kBalanceWhiteAutoMode));
-
-    SetUpListItemData();
-    hooks_.ApplyLocksAfterReload();
 }
 
-void SettingsReloader::ReconnectRefresh() {
-    ControlTable& table = core_.table;
-    SetUpListItemData();
-    hooks_.ApplyIndividualGainRule();
-    table.CommitAll();
-    dispatcher_.RefreshAll();
-    hooks_.ApplyLutModeRule();
-    RefillCameraLinkLists();
-    hooks_.UpdateExposureLimits();
+void SettingsReloader::ReconnectRefresh() { hooks_.AfterFullRead(ReadKind::Reconnect); }
 
-    const bool individualGain = dispatcher_.IndividualGainOn();
-    for (int id : {ctl::kGainAnalogRed, ctl::kGainAnalogBlue}) {
-        table.SetMinMax(id, individualGain ? 100 : 47, individualGain ? 6400 : 400);
+void SettingsReloader::NarrowBlemishRangesToSensor() {
+    if (!core_.identity.Info().blemishWithinSensor) return;
+    ControlTable& table = core_.table;
+    // Blemish positions end at the sensor's last pixel; not raised again for another model.
+    for (int id : {ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteGreenHorizontal,
+                   ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteRedVertical,
+                   ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteBlueVertical}) {
+        int minValue = 0, maxValue = 0;
+        if (!table.GetMinMax(id, minValue, maxValue)) continue;
+        const bool horizontal = id == ctl::kBlemishWhiteRedHorizontal ||
+                                id == ctl::kBlemishWhiteGreenHorizontal ||
+                                id == ctl::kBlemishWhiteBlueHorizontal;
+        table.SetMinMax(
+            id, minValue,
+            (horizontal ? core_.identity.SensorWidth() : core_.identity.SensorHeight()) - 1);
     }
-    ApplySpinRanges();
-    hooks_.RereadVideoProcessing();
-    model_.SetRange(ctl::kSequencerSettingsIndexSpin, 1, 128);
-    hooks_.LoadSequencerEntry(1);
-    hooks_.ApplyBaudRateLimit();
 }
 
 // ---- Spinner ranges -------------------------------------------------------------------------

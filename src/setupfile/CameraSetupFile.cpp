@@ -14,7 +14,6 @@
 
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlFacts.h"
-#include "binding/ControlIdList.h"
 #include "binding/HeadlessSession.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
@@ -184,10 +183,7 @@ bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
     else
         progress_.Close();
 
-    hooks_.ApplyModelLayout();
-    hooks_.ApplyIndividualGainRule();
-    hooks_.ApplyEnableRules();
-    hooks_.ApplyLutModeRule();
+    hooks_.AfterFullRead(ReadKind::SetupFile);
     return true;
 }
 
