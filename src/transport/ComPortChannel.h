@@ -104,8 +104,8 @@ private:
     UniqueFd stopFd_;  // written by Close to wake the receive thread
     UniqueFd dataFd_;  // written by the receive thread after it published new bytes
     std::string devicePath_;
-    std::atomic<int> baudRate_{9600};   // for the receive thread's byte time
-    std::atomic<int> lineFloor_{0};     // ExpectLine's announcement, taken by the next line
+    std::atomic<int> baudRate_{9600};  // for the receive thread's byte time
+    std::atomic<int> lineFloor_{0};    // ExpectLine's announcement, taken by the next line
     std::atomic<bool> consumerWaits_{false};
     ReceiveRing ring_;
     std::thread thread_;

@@ -55,7 +55,7 @@ TEST_P(PacedReplyTest, RepliesOfEveryLengthComeWholeAndInOrder) {
     EXPECT_EQ(value, 7);
     world.RunTimerUntilReceived(6, 2000);
     EXPECT_EQ(world.Received(), (std::vector<std::string>{"GA=1234", "BL=-3", "COMPLETE", "ERR",
-                                                           "GA=7", "TI:EVENT 7"}));
+                                                          "GA=7", "TI:EVENT 7"}));
 }
 
 TEST_P(PacedReplyTest, AnOverflowingReplyIsOneMessageAndTheNextReplyIsTaken) {
