@@ -61,7 +61,7 @@ TEST_P(PacedReplyTest, RepliesOfEveryLengthComeWholeAndInOrder) {
 TEST_P(PacedReplyTest, AnOverflowingReplyIsOneMessageAndTheNextReplyIsTaken) {
     Fail(sim::FaultKind::kOverflow, "GA");
     int32_t value = 0;
-    EXPECT_FALSE(world.command.QueryValue(CommandTable::kGA, 1000, value));
+    EXPECT_FALSE(world.command.QueryValue(CommandTable::kGA, 3000, value));
     EXPECT_TRUE(world.command.QueryValue(kBL, 3000, value));
     EXPECT_EQ(value, -3);
     ASSERT_FALSE(world.sink.messages.empty());
