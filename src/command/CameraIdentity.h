@@ -24,6 +24,7 @@ public:
     int SensorWidth() const { return Info().sensorWidth; }
     int SensorHeight() const { return Info().sensorHeight; }
     bool IsSupportedModel() const { return Info().IsSupported(); }
+    bool IsModel1() const { return model_ == kModel240; }
     // For tests and the simulated start: set without asking the camera.
     void SetModel(int model, const std::string& name) {
         model_ = model;
