@@ -1,9 +1,18 @@
 #pragma once
 // Where the feature logic of the pages joins the generic control path and the reload. The
-// dispatcher and the reloader call these at fixed points, by control id; every default does
-// nothing or lets the value pass, so the generic path works on its own. The pages (src/pages/)
-// override what they need.
+// dispatcher calls these at fixed points, by control id; a full read calls the pages before and
+// after its values arrive, by the kind of read, and the pages decide which of their rules run
+// then and in what order. Every default does nothing or lets the value pass, so the generic
+// path works on its own (a full read then reads and shows the values, nothing more). The pages
+// (src/pages/) override what they need.
 namespace zz {
+
+// What a full read of the camera was for.
+enum class ReadKind {
+    Reload,     // the start-up read, the menu's reload, after a flash area load or a replug
+    Reconnect,  // the pass that follows the reload after the communication dialog connects
+    SetupFile,  // a set-up file's lines were sent
+};
 
 // The control events the dispatcher hands to page logic by control id
 // (ControlDispatcher::RoutedIds names the ids of each).
@@ -51,23 +60,13 @@ public:
     // Recomputes the exposure limits of PE, PER, PEG, PEB and the sequencer exposures.
     virtual void UpdateExposureLimits() {}
 
-    // ---- Reload ---------------------------------------------------------------------------
-    // Shows what some models hide, enables the multi-ROI fields by model, rebuilds the
-    // model-dependent lists (test pattern, shading type).
-    virtual void ApplyModelLayout() {}
-    // The individual-gain enable rule.
-    virtual void ApplyIndividualGainRule() {}
-    // Every page enable rule, in the order the reload applies them.
-    virtual void ApplyEnableRules() {}
-    // The LUT-mode enable rule.
-    virtual void ApplyLutModeRule() {}
-    // The camera baud-rate limit list (supported-rate text of the system page).
-    virtual void ApplyBaudRateLimit() {}
-    // Rereads the video-processing group (bypass rule).
-    virtual void RereadVideoProcessing() {}
-    // Locks that hold whatever the reload's later steps select or enable (the video process
-    // bypass over the white-balance rebuild and the binning lists): the reload's last step.
-    virtual void ApplyLocksAfterReload() {}
+    // ---- Full reads -----------------------------------------------------------------------
+    // The camera model is known and the windows are locked; no value is read yet.
+    virtual void BeforeFullRead(ReadKind /*kind*/) {}
+    // The values are in the table and shown: every page step that follows a read of this kind.
+    virtual void AfterFullRead(ReadKind /*kind*/) {}
+
+    // ---- Asked of every page by the reloader's generic pieces ------------------------------
     // Item codes of lists that the reload's own table does not cover.
     virtual void SetUpListItemData() {}
     // A spinner range of a number field; called after the built-in range and overrides.

@@ -146,12 +146,11 @@ bool SettingsReloader::ReadAllSettings() {
 // ---- Reload ---------------------------------------------------------------------------------
 
 void SettingsReloader::ReloadAll() {
-    ControlTable& table = core_.table;
     // Once the read-all pass stops, the steps below send nothing: they apply what was read.
     PassScope pass(core_.command.Passes(), core_.Sink(), kStoppedText);
     core_.windowLocks.DisableAll();
     core_.identity.IdentifyModel();  // on failure the previous model stays
-    hooks_.ApplyModelLayout();
+    hooks_.BeforeFullRead(ReadKind::Reload);
 
     ReadAllSettings();
 
@@ -159,64 +158,30 @@ void SettingsReloader::ReloadAll() {
     // holding its code, which needs the codes in place (at the first reload they are not yet).
     SetUpItemCodes();
     dispatcher_.RefreshAll();
-    table.CommitAll();
+    core_.table.CommitAll();
 
-    hooks_.ApplyIndividualGainRule();
-    dispatcher_.RefreshAll();
-    hooks_.ApplyEnableRules();
+    hooks_.AfterFullRead(ReadKind::Reload);
     core_.windowLocks.EnableAll();
-
-    RefillCameraLinkLists();
-    hooks_.ApplyLutModeRule();
-    hooks_.ApplyBaudRateLimit();
-    FillBaudList();
-
-    hooks_.LoadSequencerEntry(dispatcher_.GetControlValue(ctl::kSequencerSettingsIndex));
-
-    if (core_.identity.Info().blemishWithinSensor) {
-        // Blemish positions end at the sensor's last pixel; not raised again for another model.
-        for (int id : {ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteGreenHorizontal,
-                       ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteRedVertical,
-                       ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteBlueVertical}) {
-            int minValue = 0, maxValue = 0;
-            if (!table.GetMinMax(id, minValue, maxValue)) continue;
-            const bool horizontal = id == ctl::kBlemishWhiteRedHorizontal ||
-                                    id == ctl::kBlemishWhiteGreenHorizontal ||
-                                    id == ctl::kBlemishWhiteBlueHorizontal;
-            table.SetMinMax(id, minValue,
-                            (horizontal ? core_.identity.SensorWidth()
-                                        : core_.identity.SensorHeight()) - 1);
-        }
-    }
-    ApplySpinRanges();
-    // Writes and commits any changed row and rebuilds the white-balance list, which selects its
-    // first entry; the camera's mode, read a moment ago, is what the list shows after a reload.
-    dispatcher_.OnListChange(ctl::kExposureTimeMode);
-    ShowCodeIfListed(ctl::kBalanceWhiteAutoMode, table.GetDataValue(ctl::kBalanceWhiteAutoMode));
-
-    SetUpListItemData();
-    hooks_.ApplyLocksAfterReload();
 }
 
-void SettingsReloader::ReconnectRefresh() {
-    ControlTable& table = core_.table;
-    SetUpListItemData();
-    hooks_.ApplyIndividualGainRule();
-    table.CommitAll();
-    dispatcher_.RefreshAll();
-    hooks_.ApplyLutModeRule();
-    RefillCameraLinkLists();
-    hooks_.UpdateExposureLimits();
+void SettingsReloader::ReconnectRefresh() { hooks_.AfterFullRead(ReadKind::Reconnect); }
 
-    const bool individualGain = dispatcher_.IndividualGainOn();
-    for (int id : {ctl::kGainAnalogRed, ctl::kGainAnalogBlue}) {
-        table.SetMinMax(id, individualGain ? 100 : 47, individualGain ? 6400 : 400);
+void SettingsReloader::NarrowBlemishRangesToSensor() {
+    if (!core_.identity.Info().blemishWithinSensor) return;
+    ControlTable& table = core_.table;
+    // Blemish positions end at the sensor's last pixel; not raised again for another model.
+    for (int id : {ctl::kBlemishWhiteRedHorizontal, ctl::kBlemishWhiteGreenHorizontal,
+                   ctl::kBlemishWhiteBlueHorizontal, ctl::kBlemishWhiteRedVertical,
+                   ctl::kBlemishWhiteGreenVertical, ctl::kBlemishWhiteBlueVertical}) {
+        int minValue = 0, maxValue = 0;
+        if (!table.GetMinMax(id, minValue, maxValue)) continue;
+        const bool horizontal = id == ctl::kBlemishWhiteRedHorizontal ||
+                                id == ctl::kBlemishWhiteGreenHorizontal ||
+                                id == ctl::kBlemishWhiteBlueHorizontal;
+        table.SetMinMax(
+            id, minValue,
+            (horizontal ? core_.identity.SensorWidth() : core_.identity.SensorHeight()) - 1);
     }
-    ApplySpinRanges();
-    hooks_.RereadVideoProcessing();
-    model_.SetRange(ctl::kSequencerSettingsIndexSpin, 1, 128);
-    hooks_.LoadSequencerEntry(1);
-    hooks_.ApplyBaudRateLimit();
 }
 
 // ---- Spinner ranges -------------------------------------------------------------------------

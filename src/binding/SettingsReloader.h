@@ -20,7 +20,10 @@ public:
 
     // The read-all pass; always true.
     bool ReadAllSettings();
+    // The whole reload: the model, the read-all pass, item codes and values shown, then the
+    // pages' steps after a reload (PageHooks::AfterFullRead), with the windows locked throughout.
     void ReloadAll();
+    // The pass after a reconnection's reload: the pages' steps alone.
     void ReconnectRefresh();
 
     void ApplySpinRanges();
@@ -31,6 +34,11 @@ public:
     void SetUpItemCodes();
     void RefillCameraLinkLists();
     void FillBaudList();
+    // Selects the entry holding code; a list without it keeps its selection.
+    void ShowCodeIfListed(int listId, int code);
+    // The blemish position fields end at the last pixel of a model whose positions lie within
+    // its sensor; other models keep the table's ranges.
+    void NarrowBlemishRangesToSensor();
 
     // The read-all pass queries this row (all rules applied: model, factory mode, readability).
     bool ReadsRow(int rowIndex) const { return ReadsRow(core_, rowIndex); }
@@ -60,8 +68,6 @@ private:
     // (entry 0 when none); alsoSelect names a second code that selects entry alsoIndex.
     void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1, int alsoIndex = -1);
     void SetCodesOnly(int listId, const std::vector<int>& codes);
-    // Selects the entry holding code; a list without it keeps its selection.
-    void ShowCodeIfListed(int listId, int code);
     void SetUpSequencerBinningList(int listId, const char* mnemonic);
 
     RowObserver observer_;

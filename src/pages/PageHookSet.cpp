@@ -51,32 +51,12 @@ void PageHookSet::UpdateExposureLimits() {
     for (PageHooks* m : members_) m->UpdateExposureLimits();
 }
 
-void PageHookSet::ApplyModelLayout() {
-    for (PageHooks* m : members_) m->ApplyModelLayout();
+void PageHookSet::BeforeFullRead(ReadKind kind) {
+    for (PageHooks* m : members_) m->BeforeFullRead(kind);
 }
 
-void PageHookSet::ApplyIndividualGainRule() {
-    for (PageHooks* m : members_) m->ApplyIndividualGainRule();
-}
-
-void PageHookSet::ApplyEnableRules() {
-    for (PageHooks* m : members_) m->ApplyEnableRules();
-}
-
-void PageHookSet::ApplyLutModeRule() {
-    for (PageHooks* m : members_) m->ApplyLutModeRule();
-}
-
-void PageHookSet::ApplyBaudRateLimit() {
-    for (PageHooks* m : members_) m->ApplyBaudRateLimit();
-}
-
-void PageHookSet::RereadVideoProcessing() {
-    for (PageHooks* m : members_) m->RereadVideoProcessing();
-}
-
-void PageHookSet::ApplyLocksAfterReload() {
-    for (PageHooks* m : members_) m->ApplyLocksAfterReload();
+void PageHookSet::AfterFullRead(ReadKind kind) {
+    for (PageHooks* m : members_) m->AfterFullRead(kind);
 }
 
 void PageHookSet::SetUpListItemData() {

@@ -25,13 +25,8 @@ public:
     void LoadSequencerEntry(int index) override;
     void ReadRoiBack() override;
     void UpdateExposureLimits() override;
-    void ApplyModelLayout() override;
-    void ApplyIndividualGainRule() override;
-    void ApplyEnableRules() override;
-    void ApplyLutModeRule() override;
-    void ApplyBaudRateLimit() override;
-    void RereadVideoProcessing() override;
-    void ApplyLocksAfterReload() override;
+    void BeforeFullRead(ReadKind kind) override;
+    void AfterFullRead(ReadKind kind) override;
     void SetUpListItemData() override;
     void OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) override;
 

@@ -1,6 +1,5 @@
 #include "pages/PageLogic.h"
 
-#include "pages/EnableRuleOrder.h"
 #include "pages/ExposureLimits.h"
 
 namespace zz {
@@ -86,13 +85,17 @@ void PageLogic::ReadRoiBack() { format_.ReadRoiBack(); }
 
 void PageLogic::UpdateExposureLimits() { ExposureLimits(ctx_).Update(); }
 
+void PageLogic::BeforeFullRead(ReadKind kind) { ReadSequence(ctx_, *this).Before(kind); }
+
+void PageLogic::AfterFullRead(ReadKind kind) { ReadSequence(ctx_, *this).After(kind); }
+
 void PageLogic::ApplyModelLayout() {
     for (PageUnit* unit : units_) unit->ApplyModelLayout();
 }
 
 void PageLogic::ApplyIndividualGainRule() { trigger_.ApplyIndividualGainRule(); }
 
-void PageLogic::ApplyEnableRules() { EnableRuleOrder::Apply(*this); }
+void PageLogic::ApplyEnableRules() { ReadSequence::ApplyEnableRules(*this); }
 
 void PageLogic::ApplyLutModeRule() { processing_.ApplyLutModeRule(); }
 
@@ -100,7 +103,7 @@ void PageLogic::ApplyBaudRateLimit() { system_.ApplyBaudRateLimit(); }
 
 void PageLogic::RereadVideoProcessing() { processing_.RereadVideoProcessing(); }
 
-void PageLogic::ApplyLocksAfterReload() { EnableRuleOrder::ApplyLocks(*this); }
+void PageLogic::ApplyLocksAfterReload() { ReadSequence::ApplyLocks(*this); }
 
 void PageLogic::SetUpListItemData() {
     for (PageUnit* unit : units_) unit->SetUpListItemData();

@@ -1,8 +1,8 @@
 #pragma once
 // The feature logic of every page, built in one place: this constructor is the one factory of the
 // page units, and the object is the PageHooks that the dispatcher and the reloader call. A routed
-// event goes to the one unit that owns its id; the reload steps go to the unit whose rule they
-// are; the enable rules run in EnableRuleOrder's order.
+// event goes to the one unit that owns its id; a full read runs ReadSequence, whose named steps
+// go to the unit whose rule they are.
 #include <vector>
 
 #include "binding/PageHooks.h"
@@ -11,13 +11,14 @@
 #include "pages/ImageProcessing.h"
 #include "pages/InputOutput.h"
 #include "pages/PageContext.h"
+#include "pages/ReadSequence.h"
 #include "pages/SequencerMultiRoi.h"
 #include "pages/SystemPage.h"
 #include "pages/TriggerExposureGain.h"
 
 namespace zz {
 
-class PageLogic : public PageHooks {
+class PageLogic : public PageHooks, public ReadSteps {
 public:
     explicit PageLogic(PageContext& ctx);
     PageLogic(const PageLogic&) = delete;
@@ -46,9 +47,17 @@ public:
     void AdjustEditValue(int ctrlId, int& value) override;
     bool RoiFitCheck(int ctrlId, int value) override;
     bool SequencerEntryFitCheck(int ctrlId, int value) override;
+    // Also ReadSteps.
     void LoadSequencerEntry(int index) override;
     void ReadRoiBack() override;
+    // Also ReadSteps.
     void UpdateExposureLimits() override;
+    void BeforeFullRead(ReadKind kind) override;
+    void AfterFullRead(ReadKind kind) override;
+    void SetUpListItemData() override;
+    void OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) override;
+
+    // ---- ReadSteps ----------------------------------------------------------------------
     void ApplyModelLayout() override;
     void ApplyIndividualGainRule() override;
     void ApplyEnableRules() override;
@@ -56,8 +65,6 @@ public:
     void ApplyBaudRateLimit() override;
     void RereadVideoProcessing() override;
     void ApplyLocksAfterReload() override;
-    void SetUpListItemData() override;
-    void OverrideSpinRange(int ctrlId, int& minValue, int& maxValue) override;
 
 private:
     // The unit that handles event for ctrlId, or nullptr.

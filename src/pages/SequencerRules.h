@@ -1,7 +1,7 @@
 #pragma once
 // The sequencer entry's enable rules that follow the trigger page's exposure-time mode and
 // individual gain, and the reset button that follows the sequencer mode. The trigger page runs the
-// first two after its own rules; the reload runs all three in the order EnableRuleOrder gives.
+// first two after its own rules; the reload runs all three in the order ReadSequence gives.
 #include <array>
 
 #include "pages/PageContext.h"

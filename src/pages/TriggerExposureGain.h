@@ -50,7 +50,7 @@ public:
     void AfterListChange(int ctrlId) override;
     void ButtonAction(int ctrlId) override;
 
-    // ---- Enable rules (the reload applies them in EnableRuleOrder's order) --------------
+    // ---- Enable rules (the reload applies them in ReadSequence's order) --------------
     void ApplyExposureModeRule();
     void ApplyTriggerModeRule();
     void ApplyExposureTimeRule();

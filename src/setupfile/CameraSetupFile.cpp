@@ -183,10 +183,7 @@ bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
     else
         progress_.Close();
 
-    hooks_.ApplyModelLayout();
-    hooks_.ApplyIndividualGainRule();
-    hooks_.ApplyEnableRules();
-    hooks_.ApplyLutModeRule();
+    hooks_.AfterFullRead(ReadKind::SetupFile);
     return true;
 }
 

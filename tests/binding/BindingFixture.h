@@ -1,6 +1,7 @@
 #pragma once
 // A fresh world per test: the simulated camera on a pseudo-terminal, a Core with its own settings
-// file whose COM1 is that terminal, and a headless session (model, dispatcher, reloader).
+// file whose COM1 is that terminal, and a headless session (model, dispatcher, reloader) whose
+// page logic records where it is called instead of running the pages' rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 
 #include "binding/Core.h"
 #include "binding/HeadlessSession.h"
+#include "pages/PageContext.h"
+#include "pages/ReadSequence.h"
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
@@ -20,9 +23,13 @@
 
 namespace zz::test {
 
-// Logs every hook call as text, so tests can check where the feature logic joins.
-class RecordingHooks : public PageHooks {
+// Logs every hook call as text, so tests can check where the feature logic joins. A full read
+// runs the pages' own sequence of steps around it, with these recording the named page rules.
+class RecordingHooks : public PageHooks, public ReadSteps {
 public:
+    // Where the sequence runs its generic pieces; without it a full read calls no page step.
+    PageContext* pages = nullptr;
+
     std::vector<std::string> calls;
     // Values the region checks saw; their answers.
     std::vector<int> roiValues;
@@ -45,13 +52,22 @@ public:
     void LoadSequencerEntry(int index) override { Log("loadseq", index); }
     void ReadRoiBack() override { Log("roiback"); }
     void UpdateExposureLimits() override { Log("exposurelimits"); }
+    void BeforeFullRead(ReadKind kind) override {
+        if (pages) ReadSequence(*pages, *this).Before(kind);
+    }
+    void AfterFullRead(ReadKind kind) override {
+        if (pages) ReadSequence(*pages, *this).After(kind);
+    }
+    void SetUpListItemData() override { Log("itemdata"); }
+
+    // ReadSteps (LoadSequencerEntry and UpdateExposureLimits above serve both).
     void ApplyModelLayout() override { Log("layout"); }
     void ApplyIndividualGainRule() override { Log("igain"); }
     void ApplyEnableRules() override { Log("enable"); }
     void ApplyLutModeRule() override { Log("lutmode"); }
     void ApplyBaudRateLimit() override { Log("baudlimit"); }
     void RereadVideoProcessing() override { Log("vpb"); }
-    void SetUpListItemData() override { Log("itemdata"); }
+    void ApplyLocksAfterReload() override {}  // the reload's last step; not among the logged
 
     void Log(const std::string& what, int id) { Log(what + " " + std::to_string(id)); }
     void Log(const std::string& call) {
@@ -79,6 +95,7 @@ class BindingFixture : public ::testing::Test {
 protected:
     ~BindingFixture() override {
         session.reset();
+        pages.reset();
         core.reset();
         port.reset();
         dir.reset();
@@ -96,6 +113,9 @@ protected:
             ASSERT_TRUE(core->identity.IdentifyModel());
         }
         session = std::make_unique<HeadlessSession>(*core, &hooks);
+        pages = std::make_unique<PageContext>(*core);
+        pages->Bind(session->model, session->state, session->dispatcher, session->reloader);
+        hooks.pages = pages.get();
         // The one-second hold of the progress window is behaviour, but needless waiting here.
         session->progress.SetHoldFunction([this](int ms) { holds.push_back(ms); });
         port->Camera().ClearTranscript();
@@ -135,6 +155,7 @@ protected:
     std::unique_ptr<sim::SimulatedPort> port;
     std::unique_ptr<Core> core;
     std::unique_ptr<HeadlessSession> session;
+    std::unique_ptr<PageContext> pages;  // the recording hooks' context
 };
 
 }  // namespace zz::test
