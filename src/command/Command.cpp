@@ -19,6 +19,7 @@ constexpr const char* kCaptionMismatch = "Communication Error<1>";
 constexpr const char* kCaptionRefused = "Communication Error<2>";
 constexpr const char* kCaptionOverflow = "Communication Error";
 constexpr const char* kOverflowText = "RS-232C receiving buffer overflowed";
+constexpr const char* kLineDownText = "the line to the camera is down";
 
 // A burst of unsolicited lines is drained in one tick, but a chatty camera must not keep the
 // UI thread inside the timer for long.
@@ -130,7 +131,9 @@ bool Command::WaitLine(int timeoutMs) {
     for (;;) {
         PollLine(true);
         if (linesCompleted_ > before && !lines_.empty()) return true;
-        if (CheckLineDown()) return false;
+        // A hung-up line answers nothing: waiting out the time-out per request is what held
+        // the window for minutes after an unplug. At exit the reply no longer matters.
+        if (CheckLineDown() || !channel_.IsOpen() || passes_.ExitRequested()) return false;
         const auto elapsed = Clock::now() - start;
         if (elapsed >= limit) return false;
         const auto remaining = std::chrono::ceil<milliseconds>(limit - elapsed);
@@ -152,7 +155,7 @@ bool Command::CheckLineDown() {
 
 void Command::NoteFailure(std::string reason) {
     ++failures_;
-    lastFailure_ = lineDown_ ? "the line to the camera is down" : std::move(reason);
+    lastFailure_ = lineDown_ ? kLineDownText : std::move(reason);
     lastError_ = request_.empty() ? lastFailure_ : request_ + ": " + lastFailure_;
     if (unattended_) {
         guardPending_ = true;
@@ -161,7 +164,8 @@ void Command::NoteFailure(std::string reason) {
 }
 
 void Command::NoteUnanswered(int timeoutMs) {
-    NoteFailure("no reply within " + std::to_string(timeoutMs) + " ms");
+    NoteFailure(channel_.IsOpen() ? "no reply within " + std::to_string(timeoutMs) + " ms"
+                                  : std::string(kLineDownText));
     passes_.NoteUnanswered(request_);
 }
 
@@ -176,7 +180,7 @@ bool Command::BeginRequest() {
     }
     if (unattended_) {
         if (lineDown_ || CheckLineDown()) {
-            lastFailure_ = "the line to the camera is down";
+            lastFailure_ = kLineDownText;
             ++failures_;
             return false;
         }

@@ -120,7 +120,8 @@ private:
     int EffectiveTimeout(int timeoutMs) const {
         return timeoutOverrideMs_ > 0 ? timeoutOverrideMs_ : timeoutMs;
     }
-    // Waits until PollLine has completed a new line or timeoutMs has passed since the call.
+    // Waits until PollLine has completed a new line or timeoutMs has passed since the call;
+    // ends at once (false) when the line is down or the program is exiting.
     bool WaitLine(int timeoutMs);
     void ReportLine(const std::string& line);
 

@@ -2,6 +2,7 @@
 // requests without an answer ends the pass with one message and pages that match what was read.
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BindingFixture.h"
@@ -163,6 +164,10 @@ TEST_F(PassStopTest, ExitStopsThePassAndEveryRequestAfterIt) {
         if (pump.count == 3) core->command.Passes().RequestExit();
     };
     Reloader().ReloadAll();
+    // The third request went out; exiting, the tool did not wait for its answer, so the camera
+    // may still be taking it in.
+    for (int i = 0; i < 200 && Sent().size() < 1u + 3u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(Sent().size(), 1u + 3u);
     EXPECT_TRUE(sink.messages.empty());
     int32_t value = 0;
@@ -201,6 +206,39 @@ TEST_F(PassStopTest, ASilentCameraStopsASetUpFileLoad) {
     EXPECT_NE(sink.messages.back().text.find("The lines after it were not sent."),
               std::string::npos);
     EXPECT_TRUE(hooks.Called("enable"));
+}
+
+// The request under way when the line hangs up, or when the user exits, ends then, not after
+// its time-out: a long time-out here would show as a long wait.
+TEST_F(PassStopTest, AHangUpOrAnExitEndsTheRequestUnderWayAtOnce) {
+    struct Case {
+        const char* name;
+        bool hangUp;  // else the user exits in the turn
+    };
+    for (const Case c : {Case{"hang-up", true}, Case{"exit", false}}) {
+        SCOPED_TRACE(c.name);
+        Start(0);
+        Reloader().SetQueryTimeoutMs(30000);
+        SilenceAfterRows(3);
+        const auto silence = pump.onDispatch;
+        pump.onDispatch = [this, c, silence] {
+            silence();
+            // The fourth request is on the wire and will get no answer.
+            if (pump.count != 4) return;
+            if (c.hangUp)
+                port->Server().Stop();
+            else
+                core->command.Passes().RequestExit();
+        };
+        const auto start = std::chrono::steady_clock::now();
+        Reloader().ReloadAll();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        // The next case starts a camera and a session of its own.
+        session.reset();
+        core.reset();
+        port.reset();
+        pump.count = 0;
+    }
 }
 
 }  // namespace
