@@ -116,7 +116,10 @@ TEST_F(SystemPageTest, SuccessfulResetClosesWithoutAskingAFailedOneStays) {
 
 TEST_F(SystemPageTest, TerminalButtonSendsNothingAndHiddenFactoryButtonsAreRefused) {
     Start(0);
+    RecordingTerminalWindowPort terminal;
+    Context().SetTerminalWindow(terminal);
     Click(ctl::kTerminalButton);
+    EXPECT_EQ(terminal.shown, 1) << "the button shows the terminal window";
     for (int id :
          {ctl::kBlemishWhiteRecalibrateButton, ctl::kBlemishBlackRecalibrateButton,
           ctl::kBlemishWhiteHorizontalWriteButton, ctl::kBlemishBlackHorizontalWriteButton}) {
