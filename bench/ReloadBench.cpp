@@ -13,8 +13,8 @@
 #include <system_error>
 
 #include "BenchFigures.h"
+#include "binding/BindingSession.h"
 #include "binding/Core.h"
-#include "binding/HeadlessSession.h"
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
@@ -77,7 +77,7 @@ bool PrintReadAllFigures(int baud) {
         port.Camera().SetBaudPace(baud);
         if (port.IsReady() && core.channel.OpenPath(port.DevicePath(), 115200) &&
             core.identity.IdentifyModel()) {
-            HeadlessSession session(core);
+            BindingSession session(core);
             session.progress.SetHoldFunction(nullptr);  // the pass alone, no closing hold
             // The pass and the plain client take turns, so both meet the same machine load.
             std::vector<double> passMs, plainMs;

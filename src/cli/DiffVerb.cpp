@@ -101,7 +101,7 @@ int ReadFileSide(CliContext& ctx, const std::string& path, bool shipping, bool f
 int ReadCameraSide(CliContext& ctx, bool shipping, bool factory, Side& side) {
     ReadAllPass pass(ctx, factory);
     if (int rc = pass.Run("nothing compared"); rc != kExitOk) return rc;
-    HeadlessSession& session = pass.Session();
+    BindingSession& session = pass.Session();
     session.dispatcher.RefreshAll();
     ctx.GetCore().table.CommitAll();
     if (!pass.Unanswered().empty()) {

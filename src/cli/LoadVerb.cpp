@@ -85,7 +85,7 @@ int RunLoad(CliContext& ctx, const std::vector<std::string>& args) {
     }
 
     PageSession pages(core);
-    HeadlessSession& session = pages.session;
+    BindingSession& session = pages.session;
     session.progress.SetHoldFunction(nullptr);
     const int storedMode = core.factoryMode.Value();
     if (factory) core.factoryMode.Set(1);

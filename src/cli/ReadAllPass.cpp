@@ -35,7 +35,7 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
     }
 
     session_ = std::make_unique<PageSession>(core);
-    HeadlessSession& session = session_->session;
+    BindingSession& session = session_->session;
     // Nobody watches the progress window here: no need to hold it at the end.
     session.progress.SetHoldFunction(nullptr);
     session.reloader.SetQueryTimeoutMs(ctx_.TimeoutMs(SettingsReloader::kQueryTimeoutMs));

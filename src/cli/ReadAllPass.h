@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "binding/HeadlessSession.h"
+#include "binding/BindingSession.h"
 #include "cli/CliContext.h"
 #include "pages/PageSession.h"
 
@@ -27,7 +27,7 @@ public:
     // unanswered model query (reported; outcome names what was not done, e.g. "nothing read").
     int Run(const std::string& outcome, const AnswerObserver& onAnswer = {});
 
-    HeadlessSession& Session() { return session_->session; }
+    BindingSession& Session() { return session_->session; }
     const std::vector<std::string>& Unanswered() const { return unanswered_; }
     // "N rows without an answer: A B C".
     std::string UnansweredText() const;

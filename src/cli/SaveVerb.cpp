@@ -47,7 +47,7 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
 
     ReadAllPass pass(ctx, factory);
     if (int rc = pass.Run("nothing saved"); rc != kExitOk) return rc;
-    HeadlessSession& session = pass.Session();
+    BindingSession& session = pass.Session();
     session.dispatcher.RefreshAll();
     ctx.GetCore().table.CommitAll();
 

@@ -209,7 +209,7 @@ int RunUi(CliContext& ctx, const std::vector<std::string>& args) {
     // and its rows are read.
     const ControlModeForRun mode(core.factoryMode, factory);
     PageSession pages(core);
-    HeadlessSession& session = pages.session;
+    BindingSession& session = pages.session;
     session.progress.SetHoldFunction(nullptr);
     // As the desktop tool's start: connected, then everything read into the pages.
     session.state.connected = true;

@@ -29,8 +29,7 @@ QRect Rect(int left, int top, int right, int bottom) {
 CTerminalDialog::CTerminalDialog(Core& core, QWidget* parent)
     : QDialog(parent),
       core_(core),
-      session_(core.channel, core.settings, core.Sink(), core.Pump(), log_),
-      buttonHook_(*this) {
+      session_(core.channel, core.settings, core.Sink(), core.Pump(), log_) {
     EnsureResources();
     setObjectName(QStringLiteral("CTerminalDialog"));
     setWindowTitle(QString::fromLatin1(kCaption));

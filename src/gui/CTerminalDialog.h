@@ -7,12 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "binding/PageHooks.h"
 #include "command/COnlineStatusUpdater.h"
 #include "command/WindowLockList.h"
 #include "dialogs/TerminalLog.h"
 #include "dialogs/TerminalSession.h"
-#include "layouts/ControlIds.h"
+#include "platform/TerminalWindowPort.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,6 +28,7 @@ class TrafficList;
 class CTerminalDialog : public QDialog,
                         public COnlineStatusUpdater,
                         public LockableWindow,
+                        public TerminalWindowPort,
                         private TerminalLogView {
     Q_OBJECT
 public:
@@ -41,7 +41,6 @@ public:
     static constexpr int kSaveId = 1008;
     static constexpr int kReadId = 1010;
     static constexpr int kStatusStripId = 1162;
-    // The system page's button that shows this window.
 
     // Builds the window hidden and joins the online status and window lock lists.
     CTerminalDialog(Core& core, QWidget* parent = nullptr);
@@ -49,6 +48,8 @@ public:
 
     // The system page's "Terminal" button.
     void ShowWindow();
+    // TerminalWindowPort: the page logic's way to the button's window.
+    void ShowTerminalWindow() override { ShowWindow(); }
 
     // Where the traffic log and the tool's notices go.
     void AppendTerminalLine(const std::string& text) { log_.AppendTerminalLine(text); }
@@ -64,9 +65,6 @@ public:
 
     // null: the Qt file dialogs. Otherwise it must outlive the window.
     void SetFileChooser(FileChooser* chooser);
-
-    // Joins the page logic's button path so the Terminal button shows this window.
-    PageHooks& ButtonHook() { return buttonHook_; }
 
     // COnlineStatusUpdater
     void SetStripPicture(int pictureId) override;
@@ -87,17 +85,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class TerminalButtonHook : public PageHooks {
-    public:
-        explicit TerminalButtonHook(CTerminalDialog& dialog) : dialog_(dialog) {}
-        void ButtonAction(int ctrlId) override {
-            if (ctrlId == ctl::kTerminalButton) dialog_.ShowWindow();
-        }
-
-    private:
-        CTerminalDialog& dialog_;
-    };
-
     // TerminalLogView
     void OnEntryAppended(const std::string& entry) override;
     void OnOldestDropped() override;
@@ -110,7 +97,6 @@ private:
     TerminalLog log_;
     TerminalSession session_;
     std::unique_ptr<QtFileChooser> qtChooser_;
-    TerminalButtonHook buttonHook_;
 
     QLineEdit* edit_ = nullptr;
     TrafficList* list_ = nullptr;

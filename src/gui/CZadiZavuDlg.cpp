@@ -97,14 +97,8 @@ private:
 
 }  // namespace
 
-CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
-    : QMainWindow(parent),
-      core_(core),
-      hooks_(hooks ? *hooks : hookSet_),
-      model_(PageInventory()),
-      pageContext_(core),
-      pageLogic_(pageContext_),
-      progressOwner_(this) {
+CZadiZavuDlg::CZadiZavuDlg(Core& core, QWidget* parent)
+    : QMainWindow(parent), core_(core), progressOwner_(this) {
     // Before any control exists: the guard sees them all polished.
     qApp->installEventFilter(new WheelFocusGuard(this));
     // 1. Template, icon, the controls of the window itself.
@@ -113,27 +107,24 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     setWindowIcon(ApplicationIcon());
 
     core_.channel.SetTrafficLog(&traffic_);
-    dispatcher_ = std::make_unique<ControlDispatcher>(core_, model_, state_, hooks_);
     progressPort_ = std::make_unique<ProgressWindow>();
-    progress_ = std::make_unique<CProgressBarDialog>(*progressPort_);
-    progressPort_->SetDestroyedCallback([this] { progress_->OnWindowDestroyed(); });
+    session_ =
+        std::make_unique<PageSession>(core_, SessionWindows{progressPort_.get(), &progressOwner_});
+    progressPort_->SetDestroyedCallback([this] { Progress().OnWindowDestroyed(); });
     progressPort_->SetCancelCallback([this] { core_.command.Passes().RequestCancel(); });
-    lutEditors_ = std::make_unique<LutEditors>(core_, *progress_);
+    lutEditors_ = std::make_unique<LutEditors>(core_, Progress());
     // The image processing page shows and hides the monochrome editor through the context.
-    pageContext_.SetLutEditor(*lutEditors_);
-    reloader_ = std::make_unique<SettingsReloader>(Pass());
-    pageContext_.Bind(model_, state_, *dispatcher_, *reloader_);
+    PageLogicContext().SetLutEditor(*lutEditors_);
     // The camera reset ends the tool through the page logic's shell port; the port lives as a
     // child of this window.
-    pageContext_.SetShell(*new MainWindowShell(*this));
-    if (!hooks) hookSet_.Add(pageLogic_);
+    PageLogicContext().SetShell(*new MainWindowShell(*this));
     busy_ = std::make_unique<QtBusyCursor>();
     core_.command.SetBusyIndicator(busy_.get());
 
-    userActions_ = std::make_unique<UserActions>(model_, *dispatcher_, core_.factoryMode);
-    binder_ = new ModelViewBinder(model_, *userActions_, this);
+    userActions_ = std::make_unique<UserActions>(Model(), Dispatcher(), core_.factoryMode);
+    binder_ = new ModelViewBinder(Model(), *userActions_, this);
     binder_->SetTooltipSource(
-        [this](int ctrlId) { return ControlTooltip::Text(model_, core_.table, ctrlId); });
+        [this](int ctrlId) { return ControlTooltip::Text(Model(), core_.table, ctrlId); });
     status_ = std::make_unique<ConnectionStatus>(core_);
 
     auto* central = new QWidget(this);
@@ -179,7 +170,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
     // 3. The hidden key sequence starts disarmed; the window asks before closing.
     keyArmed_ = false;
     keyPosition_ = 0;
-    state_.exitWithoutAsking = false;
+    State().exitWithoutAsking = false;
 
     // 4. Nothing is pending at the start.
     core_.table.CommitAll();
@@ -190,7 +181,7 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, PageHooks* hooks, QWidget* parent)
 
     // A COM device that hung up is opened again when it comes back, and the pages reloaded.
     lineWatch_ = std::make_unique<LineWatch>(core_, [this] {
-        state_.connected = true;
+        State().connected = true;
         ReloadPages();
     });
     lineTimer_ = new QTimer(this);
@@ -217,7 +208,6 @@ CZadiZavuDlg::~CZadiZavuDlg() {
         core_.windowLocks.Unregister(*this);
     }
     lutEditors_.reset();
-    progress_.reset();
     // The widgets go before the model they watch.
     delete takeCentralWidget();
     delete binder_;
@@ -315,7 +305,7 @@ std::optional<int> CZadiZavuDlg::ChooseFlashArea(int mode) {
 void CZadiZavuDlg::LoadSettings() {
     const std::optional<int> area = ChooseFlashArea(kFlashLoad);
     if (!area) return;
-    state_.flashArea = *area;
+    State().flashArea = *area;
     // A failed write is reported by the engine; the pages keep what they show.
     if (FlashAreaWriter(core_.command, core_.Sink()).Load(*area)) ReloadPages();
 }
@@ -323,7 +313,7 @@ void CZadiZavuDlg::LoadSettings() {
 void CZadiZavuDlg::StoreSettings() {
     const std::optional<int> area = ChooseFlashArea(kFlashStore);
     if (!area) return;
-    state_.flashArea = *area;
+    State().flashArea = *area;
     FlashAreaWriter(core_.command, core_.Sink()).Store(*area);
 }
 
@@ -331,7 +321,7 @@ void CZadiZavuDlg::InitDialog() {
     // 1. The window appears; the progress of the first read is shown over it.
     show();
     // 2.
-    state_.ResetLinkFormat();
+    State().ResetLinkFormat();
     // 3.
     setWindowIcon(ApplicationIcon());
     // 4., 5.
@@ -352,7 +342,8 @@ void CZadiZavuDlg::InitDialog() {
         traffic_.SetTerminalSink([alive](const std::string& line) {
             if (alive) alive->AppendTerminalLine(line);
         });
-        hookSet_.Add(terminal->ButtonHook());
+        // The system page's "Terminal" button shows it.
+        PageLogicContext().SetTerminalWindow(*terminal);
         connect(this, &CZadiZavuDlg::Closed, terminal, &CTerminalDialog::StopReplay);
     }
     comm_->CreateWindow();
@@ -362,16 +353,16 @@ void CZadiZavuDlg::InitDialog() {
     // window does not jump when they arrive after the first reload.
     LayoutTabs();
     // 9.
-    reloader_->ApplySpinRanges();
+    Reloader().ApplySpinRanges();
     UpdateStatusText();
     PaintShownWindows();
     // 10.
-    state_.changedDuringStartUp = false;
-    state_.connected = ConnectAtStart();
+    State().changedDuringStartUp = false;
+    State().connected = ConnectAtStart();
     // 11.
-    if (state_.connected) ReloadPages();
+    if (State().connected) ReloadPages();
     // 12.
-    if (state_.changedDuringStartUp) state_.connected = true;
+    if (State().changedDuringStartUp) State().connected = true;
     // 13.
     ApplyControlMode();
     // 14. The focus goes where the toolkit puts it in a new window: the first control, the tabs.
@@ -425,7 +416,7 @@ void CZadiZavuDlg::ApplyControlMode() {
     // The menu itself, not only its title: enabling the window again must not revive it.
     utilityMenu_->setEnabled(core_.factoryMode.IsExactlyOne());
     menuBar()->update();
-    dispatcher_->FlushChanges(ControlDispatcher::kWriteTimeoutMs);
+    Dispatcher().FlushChanges(ControlDispatcher::kWriteTimeoutMs);
     core_.table.CommitAll();
     comm_->UpdateFactoryControls();
 }
@@ -442,7 +433,7 @@ void CZadiZavuDlg::UpdateStatusText() {
 }
 
 void CZadiZavuDlg::ReloadPages() {
-    reloader_->ReloadAll();
+    Reloader().ReloadAll();
     AfterReload();
 }
 
@@ -457,7 +448,7 @@ void CZadiZavuDlg::AfterReload() {
 }
 
 bool CZadiZavuDlg::ConfirmExit() {
-    if (state_.exitWithoutAsking) return true;
+    if (State().exitWithoutAsking) return true;
     return core_.Sink().Show(kExitQuestion, kExitCaption, MsgIcon::Question, MsgButtons::YesNo) ==
            MsgAnswer::Yes;
 }
@@ -469,7 +460,7 @@ void CZadiZavuDlg::ExitRequest() {
 }
 
 void CZadiZavuDlg::CloseWithoutAsking() {
-    state_.exitWithoutAsking = true;
+    State().exitWithoutAsking = true;
     closeConfirmed_ = true;
     close();
 }
@@ -546,7 +537,7 @@ bool CZadiZavuDlg::AdvanceKeySequence(QKeyEvent* key) {
             ApplyControlMode();
             // The factory rows are read only in factory mode: re-read, so the factory page shows
             // the camera's values rather than the table's defaults.
-            if (state_.connected) ReloadPages();
+            if (State().connected) ReloadPages();
         }
         // A letter of the sequence is no input: the field with the focus never sees it.
         return true;

@@ -15,7 +15,6 @@
 #include "binding/ControlModel.h"
 #include "binding/Core.h"
 #include "binding/MainWindowState.h"
-#include "binding/PageHooks.h"
 #include "binding/PassContext.h"
 #include "binding/UserActions.h"
 #include "command/COnlineStatusUpdater.h"
@@ -23,9 +22,7 @@
 #include "dialogs/TrafficLogHub.h"
 #include "gui/CommunicationDialogLink.h"
 #include "gui/WidgetProgressOwner.h"
-#include "pages/PageContext.h"
-#include "pages/PageHookSet.h"
-#include "pages/PageLogic.h"
+#include "pages/PageSession.h"
 #include "platform/CProgressBarDialog.h"
 
 class QLabel;
@@ -45,7 +42,6 @@ class ModelViewBinder;
 class ProgressWindow;
 class LineWatch;
 class QtBusyCursor;
-class SettingsReloader;
 class ZzComboBox;
 
 class CZadiZavuDlg : public QMainWindow, public COnlineStatusUpdater, public LockableWindow {
@@ -71,10 +67,9 @@ public:
     static constexpr int kHiddenPageIndex = 4;  // page 123: created, never given a tab
     static constexpr int kEngineTimerMs = 25;
 
-    // Construction: the model, the pages, the companion objects; nothing talks to the camera.
-    // hooks: the pages' feature logic; when null the window's own hook set is used, which holds
-    // the page logic (PageLogic) and takes further hooks with HookSet().Add(...).
-    explicit CZadiZavuDlg(Core& core, PageHooks* hooks = nullptr, QWidget* parent = nullptr);
+    // Construction: the session (model, dispatcher, reloader, page logic) over this window and
+    // its progress window, the pages, the companion objects; nothing talks to the camera.
+    explicit CZadiZavuDlg(Core& core, QWidget* parent = nullptr);
     ~CZadiZavuDlg() override;
 
     // Initialisation: shows the window, connects to the camera and reads it.
@@ -123,23 +118,22 @@ public:
 
     // For the pages' logic, the other dialogs and the tests.
     Core& GetCore() { return core_; }
-    PageHookSet& HookSet() { return hookSet_; }
-    // The pages' shared context (the LUT editor windows join it with SetLutEditor) and the units.
-    PageContext& PageLogicContext() { return pageContext_; }
-    PageLogic& PageLogicUnits() { return pageLogic_; }
-    ControlModel& Model() { return model_; }
-    MainWindowState& State() { return state_; }
-    ControlDispatcher& Dispatcher() { return *dispatcher_; }
+    // The session the CLI and the tests build too, here over this window's own windows.
+    PageSession& Session() { return *session_; }
+    // The pages' shared context (the LUT editor, terminal and shell ports join it) and the units.
+    PageContext& PageLogicContext() { return session_->context; }
+    PageLogic& PageLogicUnits() { return session_->logic; }
+    ControlModel& Model() { return session_->session.model; }
+    MainWindowState& State() { return session_->session.state; }
+    ControlDispatcher& Dispatcher() { return session_->session.dispatcher; }
     // The one front door of the user's actions on the pages (the binder goes through it).
     UserActions& Actions() { return *userActions_; }
-    SettingsReloader& Reloader() { return *reloader_; }
-    CProgressBarDialog& Progress() { return *progress_; }
+    SettingsReloader& Reloader() { return session_->session.reloader; }
+    CProgressBarDialog& Progress() { return session_->session.progress; }
     ProgressWindow& ProgressPort() { return *progressPort_; }
     ProgressOwner& AsProgressOwner() { return progressOwner_; }
     // What the reload and the set-up files work with.
-    PassContext Pass() {
-        return {core_, model_, state_, *dispatcher_, hooks_, *progress_, progressOwner_};
-    }
+    PassContext Pass() { return session_->session.Pass(); }
     ModelViewBinder& Binder() { return *binder_; }
     // The three LUT editors; the page logic shows and hides the green one through the port.
     LutEditors& LutEditorWindows() { return *lutEditors_; }
@@ -182,21 +176,14 @@ private:
     std::optional<int> ChooseFlashArea(int mode);
 
     Core& core_;
-    PageHookSet hookSet_;
-    PageHooks& hooks_;
-    ControlModel model_;
-    MainWindowState state_;
-    PageContext pageContext_;
-    PageLogic pageLogic_;
-    std::unique_ptr<ControlDispatcher> dispatcher_;
-    std::unique_ptr<UserActions> userActions_;
-    // The owner outlives the progress dialog, which enables it when it goes.
+    // The owner and the progress window outlive the session's progress dialog, which enables
+    // the owner when it goes.
     WidgetProgressOwner progressOwner_;
     std::unique_ptr<ProgressWindow> progressPort_;
-    std::unique_ptr<CProgressBarDialog> progress_;
+    std::unique_ptr<PageSession> session_;
+    std::unique_ptr<UserActions> userActions_;
     // Uses the progress window, so it goes first.
     std::unique_ptr<LutEditors> lutEditors_;
-    std::unique_ptr<SettingsReloader> reloader_;
     std::unique_ptr<QtBusyCursor> busy_;
     std::unique_ptr<CommunicationDialogLink> commStandIn_;
     CommunicationDialogLink* comm_ = nullptr;

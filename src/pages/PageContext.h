@@ -3,7 +3,7 @@
 // the main window's state, the dispatcher and the reloader, the camera identity, the message sink
 // and the windows the pages open, with the page operations written once for all pages (query,
 // request, set, send-and-wait, reread, refresh, commit, enabling and showing lists of ids).
-// Non-owning: the main window or the headless session owns everything it names.
+// Non-owning: the session (PageSession) owns everything it names.
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -17,6 +17,7 @@
 #include "platform/ApplicationShellPort.h"
 #include "platform/LutEditorPort.h"
 #include "platform/MessageSink.h"
+#include "platform/TerminalWindowPort.h"
 #include "transport/Timeouts.h"
 
 namespace zz {
@@ -56,6 +57,8 @@ public:
     void SetLutEditor(LutEditorPort& editor) { lutEditor_ = &editor; }
     // The main window starts as a recording stand-in; the desktop tool passes itself.
     void SetShell(ApplicationShellPort& shell) { shell_ = &shell; }
+    // The terminal window starts as a recording stand-in; the desktop tool passes its own.
+    void SetTerminalWindow(TerminalWindowPort& terminal) { terminal_ = &terminal; }
 
     // ---- What the pages reach ------------------------------------------------------------
     Core& GetCore() { return core_; }
@@ -69,6 +72,7 @@ public:
     SettingsReloader& Reloader() { return *reloader_; }
     LutEditorPort& LutEditor() { return *lutEditor_; }
     ApplicationShellPort& Shell() { return *shell_; }
+    TerminalWindowPort& TerminalWindow() { return *terminal_; }
 
     // ---- Camera operations (each reports its own failures through the engine) -------------
     // query: the value of the command named by mnemonic.
@@ -162,6 +166,8 @@ private:
     LutEditorPort* lutEditor_ = &lutStandIn_;
     RecordingApplicationShellPort shellStandIn_;
     ApplicationShellPort* shell_ = &shellStandIn_;
+    RecordingTerminalWindowPort terminalStandIn_;
+    TerminalWindowPort* terminal_ = &terminalStandIn_;
 };
 
 }  // namespace zz

@@ -2,7 +2,8 @@
 
 namespace zz {
 
-PageSession::PageSession(Core& core) : context(core), logic(context), session(core, &logic) {
+PageSession::PageSession(Core& core, SessionWindows windows)
+    : context(core), logic(context), session(core, &logic, windows) {
     context.Bind(session.model, session.state, session.dispatcher, session.reloader);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// A headless session with the page logic joined: what the command-line tool and the headless
-// tests run, so that page rules apply there as in the desktop tool.
-#include "binding/HeadlessSession.h"
+// The session every front end builds: the binding session with the page logic joined, so that
+// page rules apply alike in the desktop tool (over its own windows), the command-line tool and
+// the tests (over the stand-ins).
+#include "binding/BindingSession.h"
 #include "pages/PageContext.h"
 #include "pages/PageLogic.h"
 
@@ -9,13 +10,13 @@ namespace zz {
 
 class PageSession {
 public:
-    explicit PageSession(Core& core);
+    explicit PageSession(Core& core, SessionWindows windows = {});
     PageSession(const PageSession&) = delete;
     PageSession& operator=(const PageSession&) = delete;
 
     PageContext context;
     PageLogic logic;
-    HeadlessSession session;
+    BindingSession session;
 };
 
 }  // namespace zz

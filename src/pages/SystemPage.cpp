@@ -48,6 +48,7 @@ void SystemPage::ReplaceListChange(int ctrlId) {
 
 void SystemPage::ButtonAction(int ctrlId) {
     switch (ctrlId) {
+        case ctl::kTerminalButton: ctx_.TerminalWindow().ShowTerminalWindow(); break;
         case ctl::kStoreAllButton: StoreAll(); break;
         case ctl::kCameraResetButton: CameraReset(); break;
         case ctl::kXMLVersionReadButton: ReadXmlVersion(); break;

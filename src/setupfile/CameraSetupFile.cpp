@@ -12,9 +12,9 @@
 #include <string_view>
 #include <thread>
 
+#include "binding/BindingSession.h"
 #include "binding/CameraLinkLists.h"
 #include "binding/ControlFacts.h"
-#include "binding/HeadlessSession.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
 #include "command/CommandText.h"
@@ -38,7 +38,7 @@ std::string Assignment(const std::string& mnemonic, int value) {
 
 CameraSetupFile::CameraSetupFile(const PassContext& pass) : PassParts(pass) {}
 
-CameraSetupFile::CameraSetupFile(HeadlessSession& session) : CameraSetupFile(session.Pass()) {}
+CameraSetupFile::CameraSetupFile(BindingSession& session) : CameraSetupFile(session.Pass()) {}
 
 // ---- Writing --------------------------------------------------------------------------------
 

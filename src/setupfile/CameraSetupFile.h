@@ -11,7 +11,7 @@
 
 namespace zz {
 
-class HeadlessSession;
+class BindingSession;
 
 class CameraSetupFile : private PassParts {
 public:
@@ -29,7 +29,7 @@ public:
     static constexpr int kLinkFormatWaitMs = 20;
 
     explicit CameraSetupFile(const PassContext& pass);
-    explicit CameraSetupFile(HeadlessSession& session);
+    explicit CameraSetupFile(BindingSession& session);
 
     // Each shows its own failure message and gives false; true once the file is in place.
     // The file is written beside its target and renamed over it, so a failed write leaves any

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh world per test: the simulated camera on a pseudo-terminal, a Core with its own settings
-// file whose COM1 is that terminal, and a headless session (model, dispatcher, reloader) whose
+// file whose COM1 is that terminal, and a binding session (model, dispatcher, reloader) whose
 // page logic records where it is called instead of running the pages' rules.
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "binding/BindingSession.h"
 #include "binding/Core.h"
-#include "binding/HeadlessSession.h"
 #include "pages/PageContext.h"
 #include "pages/ReadSequence.h"
 #include "platform/EventPump.h"
@@ -112,7 +112,7 @@ protected:
         if (identify) {
             ASSERT_TRUE(core->identity.IdentifyModel());
         }
-        session = std::make_unique<HeadlessSession>(*core, &hooks);
+        session = std::make_unique<BindingSession>(*core, &hooks);
         pages = std::make_unique<PageContext>(*core);
         pages->Bind(session->model, session->state, session->dispatcher, session->reloader);
         hooks.pages = pages.get();
@@ -154,7 +154,7 @@ protected:
     std::optional<TempDir> dir;  // made by Start
     std::unique_ptr<sim::SimulatedPort> port;
     std::unique_ptr<Core> core;
-    std::unique_ptr<HeadlessSession> session;
+    std::unique_ptr<BindingSession> session;
     std::unique_ptr<PageContext> pages;  // the recording hooks' context
 };
 

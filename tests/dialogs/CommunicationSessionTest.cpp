@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "binding/BindingSession.h"
 #include "binding/Core.h"
-#include "binding/HeadlessSession.h"
 #include "dialogs/CommunicationSession.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/Fault.h"
@@ -91,7 +91,7 @@ protected:
         core = std::make_unique<Core>(dir.File("zadizavu.conf"), sink, pump);
         pump.command = &core->command;
         core->channel.SetTrafficLog(&traffic);
-        headless = std::make_unique<HeadlessSession>(*core);
+        headless = std::make_unique<BindingSession>(*core);
         headless->progress.SetHoldFunction([](int) {});
         session = std::make_unique<CommunicationSession>(*core, headless->state, headless->reloader,
                                                          headless->progress, headless->mainWindow);
@@ -147,7 +147,7 @@ protected:
     MessageTraffic traffic;
     std::unique_ptr<sim::SimulatedPort> camera;
     std::unique_ptr<Core> core;
-    std::unique_ptr<HeadlessSession> headless;
+    std::unique_ptr<BindingSession> headless;
     std::unique_ptr<CommunicationSession> session;
     int changes = 0;
     int controlModeRuns = 0;

@@ -58,7 +58,7 @@ protected:
         sink.Clear();
     }
 
-    HeadlessSession& Session() { return pages->session; }
+    BindingSession& Session() { return pages->session; }
     PageContext& Context() { return pages->context; }
     PageLogic& Logic() { return pages->logic; }
     ControlModel& Model() { return Session().model; }

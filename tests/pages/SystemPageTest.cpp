@@ -117,7 +117,10 @@ TEST_F(SystemPageTest, SuccessfulResetClosesWithoutAskingAFailedOneStays) {
 
 TEST_F(SystemPageTest, TerminalButtonSendsNothingAndHiddenFactoryButtonsAreRefused) {
     Start(0);
+    RecordingTerminalWindowPort terminal;
+    Context().SetTerminalWindow(terminal);
     Click(1012);
+    EXPECT_EQ(terminal.shown, 1) << "the button shows the terminal window";
     for (int id : {2553, 1650, 2561, 1520}) {
         std::string why;
         EXPECT_FALSE(actions->Click(id, why)) << id;

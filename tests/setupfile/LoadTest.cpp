@@ -231,7 +231,7 @@ TEST_F(LoadTest, RoundTripBetweenTwoCamerasCarriesEveryMasterFileRow) {
     Core coreB(dir->File("b") / "settings.conf", sinkB, pumpB);
     ASSERT_TRUE(coreB.settings.SetComDevice("COM1", portB.DevicePath()));
     ASSERT_TRUE(coreB.channel.Open(kModeCom, 9600, 0));
-    HeadlessSession sessionB(coreB);
+    BindingSession sessionB(coreB);
     sessionB.progress.SetHoldFunction(nullptr);
     CameraSetupFile fileB(sessionB);
     fileB.SetLinkFormatWaitMs(0);

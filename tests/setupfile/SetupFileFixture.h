@@ -1,5 +1,5 @@
 #pragma once
-// The binding world (simulated camera on a pseudo-terminal, Core, headless session) plus a
+// The binding world (simulated camera on a pseudo-terminal, Core, binding session) plus a
 // camera set-up file object and helpers for real files in the test's own folder.
 #include <gtest/gtest.h>
 
