@@ -42,9 +42,13 @@ double TerminalAppendUs(CTerminalDialog& terminal, size_t size) {
 // The event-loop turns a pass gives between its requests, timed.
 class TimedPump : public EventPump {
 public:
-    void DispatchPending() override { Timed([this] { qt_.DispatchPending(); }); }
+    void DispatchPending() override {
+        Timed([this] { qt_.DispatchPending(); });
+    }
     // Per row of a pass; a skipped turn counts as one that took no time.
-    void PassTurn() override { Timed([this] { qt_.PassTurn(); }); }
+    void PassTurn() override {
+        Timed([this] { qt_.PassTurn(); });
+    }
     double spentMs = 0;
     int turns = 0;
 
