@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "command/CameraModels.h"
+
 namespace zz::cli {
 
 namespace {
@@ -14,17 +16,6 @@ std::string Upper(std::string text) {
     }
     return text;
 }
-
-struct ModelName {
-    const char* name;
-    int model;
-};
-constexpr ModelName kModelNames[] = {
-    {"QR-880X-SLK", 0},
-    {"QR-240X-HSLK", 1},
-    {"QR-460X-HSLK", 2},
-    {"QRIR-240X-HSLK-1", 1},
-};
 
 // Options that take a value ("--port X" or "--port=X").
 bool TakesValue(const std::string& name) {
@@ -141,11 +132,8 @@ const char* ModeName(int mode) {
 int ParseModelName(const std::string& text) {
     int number = 0;
     if (ParseInt(text, number)) return number >= 0 && number <= 3 ? number : -1;
-    const std::string t = Upper(text);
-    for (const ModelName& m : kModelNames) {
-        if (t == m.name) return m.model;
-    }
-    return -1;
+    const CameraModel model = CameraModels::OfName(Upper(text));
+    return model != kModelUnsupported ? model : -1;
 }
 
 bool IsCameraBaudRate(int rate) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "binding/Core.h"
+#include "command/CameraModels.h"
 #include "gui/AppResources.h"
 #include "gui/CCommunicationDialog.h"
 #include "gui/CZadiZavuDlg.h"
@@ -23,18 +24,12 @@
 
 namespace zz {
 
-namespace {
-
-const char* const kModelNames[] = {"QR-880X-SLK", "QR-240X-HSLK", "QR-460X-HSLK"};
-
-}  // namespace
-
 std::optional<int> CZadiZavuApp::ParseModel(const QString& text) {
     bool ok = false;
     const int number = text.toInt(&ok);
     if (ok) return number >= 0 && number <= 3 ? std::optional<int>(number) : std::nullopt;
-    for (int i = 0; i < 3; ++i)
-        if (text.compare(QString::fromLatin1(kModelNames[i]), Qt::CaseInsensitive) == 0) return i;
+    const CameraModel model = CameraModels::OfName(text.toUpper().toStdString());
+    if (model != kModelUnsupported) return model;
     if (text.compare(QStringLiteral("unsupported"), Qt::CaseInsensitive) == 0) return 3;
     return std::nullopt;
 }

@@ -21,21 +21,10 @@
 #include <vector>
 
 #include "sim/Fault.h"
+#include "sim/FaultInjector.h"
+#include "sim/TranscriptLog.h"
 
 namespace zz::sim {
-
-struct TranscriptLine {
-    int64_t ms;        // milliseconds since the camera was created
-    bool received;     // true: request from the tool; false: line sent by the camera
-    std::string text;  // without CR / LF
-};
-
-// What the front end does with the answer to one received line.
-struct Reply {
-    std::vector<std::string> lines;  // bytes to send, in order; normally each ends "\r\n"
-    int delayMs = 0;                 // wait this long before sending them
-    bool hangUp = false;             // hang the line up after sending them
-};
 
 class Camera {
 public:

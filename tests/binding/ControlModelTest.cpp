@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding/ControlModel.h"
+#include "layouts/ControlIds.h"
 #include "layouts/Inventory.h"
 
 namespace zz::test {
@@ -24,7 +25,7 @@ ControlSpec Spec(int id, ControlClass cls, int buddy = 0) {
 std::vector<PageSpec> SmallInventory() {
     PageSpec main;
     main.dialogId = 103;
-    main.controls = {Spec(1244, ControlClass::Tab), Spec(500, ControlClass::Edit)};
+    main.controls = {Spec(ctl::kMainTab, ControlClass::Tab), Spec(500, ControlClass::Edit)};
 
     PageSpec later;  // page 107 comes last in page order
     later.dialogId = 107;
@@ -56,7 +57,7 @@ TEST(ControlModel, LookupSearchesThePagesInPageOrderThenTheMainWindow) {
     ControlModel model(SmallInventory());
     ASSERT_NE(model.Find(500), nullptr);
     EXPECT_EQ(model.Find(500)->dialogId, 107);
-    EXPECT_EQ(model.Find(1244)->dialogId, 103);
+    EXPECT_EQ(model.Find(ctl::kMainTab)->dialogId, 103);
     EXPECT_EQ(model.FindOnPage(103, 500)->cls, ControlClass::Edit);
     EXPECT_EQ(model.Find(999), nullptr);
 }
@@ -148,8 +149,8 @@ TEST(ControlModel, BuildsFromTheRealInventory) {
         EXPECT_EQ(edit->buddy, control.id) << control.id;
     }
     EXPECT_GT(spinners, 100);
-    EXPECT_EQ(model.Find(1338)->buddy, 1339);
-    EXPECT_EQ(model.Find(1020)->cls, ControlClass::Label);
+    EXPECT_EQ(model.Find(ctl::kExposureTimeCommon)->buddy, ctl::kExposureTimeCommonSpin);
+    EXPECT_EQ(model.Find(ctl::kGainAutoModeLabel)->cls, ControlClass::Label);
 }
 
 }  // namespace

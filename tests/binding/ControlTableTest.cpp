@@ -9,6 +9,7 @@
 
 #include "binding/ControlTable.h"
 #include "command/CommandTable.h"
+#include "layouts/ControlIds.h"
 #include "platform/RecordingMessageSink.h"
 
 namespace zz {
@@ -384,10 +385,10 @@ TEST_F(ControlTableTest, CountsOtherCodeReliesOn) {
     EXPECT_EQ(table.CountReadableRows(), 320);
     EXPECT_EQ(table.CountReadableUserRows(), 283);
 
-    const ControlBinding& fcbdrt = table.Row(table.FindRow(1422));
+    const ControlBinding& fcbdrt = table.Row(table.FindRow(ctl::kDeviceSerialPortBaudRate));
     EXPECT_EQ(fcbdrt.paramClass, kClassFactory);
     EXPECT_EQ(fcbdrt.masterFile, 1);
-    const ControlBinding& mrmd = table.Row(table.FindRow(2872));
+    const ControlBinding& mrmd = table.Row(table.FindRow(ctl::kRowMRMD1));
     EXPECT_EQ(mrmd.kind, kKindButton);
     EXPECT_EQ(mrmd.masterFile, 1);
     ExpectSilent();
@@ -395,10 +396,21 @@ TEST_F(ControlTableTest, CountsOtherCodeReliesOn) {
 
 TEST_F(ControlTableTest, SharedCommandIdsFindTheFirstRow) {
     const std::map<int, std::vector<int>> shared = {
-        {143, {2518, 2520}},       {144, {2524, 2526}}, {145, {2530, 2532}}, {168, {2581, 2585}},
-        {410, {1452, 1457}},       {411, {1461, 1465}}, {414, {2557, 2559}}, {415, {2563, 2565}},
-        {588, {2872, 2906, 5174}}, {0, {2806, 2779}},   {607, {2814, 2812}}, {610, {2819, 2817}},
-        {613, {2824, 2822}},       {616, {2880, 2879}},
+        {143, {ctl::kLUTIndexR, ctl::kLUTDataR}},
+        {144, {ctl::kLUTIndexG, ctl::kLUTDataG}},
+        {145, {ctl::kLUTIndexB, ctl::kLUTDataB}},
+        {168,
+         {ctl::kBlemishWhiteRedThresholdReadButton, ctl::kBlemishWhiteGreenThresholdReadButton}},
+        {410, {ctl::kBlemishBlackHorizontalIndex, ctl::kBlemishBlackHorizontal}},
+        {411, {ctl::kBlemishBlackVerticalIndex, ctl::kBlemishBlackVertical}},
+        {414, {ctl::kBlemishWhiteHorizontalIndex, ctl::kBlemishWhiteHorizontal}},
+        {415, {ctl::kBlemishWhiteVerticalIndex, ctl::kBlemishWhiteVertical}},
+        {588, {ctl::kRowMRMD1, ctl::kRowMRMD2, ctl::kMultiROIMode}},
+        {0, {ctl::kSequencerSettingsWriteButton, ctl::kSequencerSettingsIndex}},
+        {607, {ctl::kCounter0ReadButton, ctl::kCounter0Value}},
+        {610, {ctl::kCounter1ReadButton, ctl::kCounter1Value}},
+        {613, {ctl::kCounter2ReadButton, ctl::kCounter2Value}},
+        {616, {ctl::kRow2880, ctl::kRow2879}},
     };
     std::map<int, std::vector<int>> actual;
     for (int i = 0; i < table.RowCount(); ++i)
@@ -409,16 +421,22 @@ TEST_F(ControlTableTest, SharedCommandIdsFindTheFirstRow) {
     EXPECT_EQ(actual, shared);
     for (const auto& [cmdId, ctrlIds] : shared)
         EXPECT_EQ(table.ToCtrlId(cmdId), ctrlIds.front()) << cmdId;
-    EXPECT_EQ(table.ToCtrlId(588), 2872);
-    EXPECT_EQ(table.ToCtrlId(0), 2806);
+    EXPECT_EQ(table.ToCtrlId(588), ctl::kRowMRMD1);
+    EXPECT_EQ(table.ToCtrlId(0), ctl::kSequencerSettingsWriteButton);
     ExpectSilent();
 }
 
 TEST_F(ControlTableTest, RowsOnNoPageAreOrdinaryRows) {
-    const std::vector<int> ids = {1773, 1777, 1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834,
-                                  1836, 1870, 1885, 1934, 2349, 2350, 2351, 2352, 2551, 2572, 2580,
-                                  2608, 2694, 2695, 2696, 2870, 2872, 2877, 2878, 2879, 2880, 2906,
-                                  1900, 1901, 1902, 1903, 1904, 1935, 1937, 1939, 1941};
+    const std::vector<int> ids = {
+        ctl::kRow1773,   ctl::kRow1777,   ctl::kRow1781,   ctl::kRow1788,   ctl::kRow1795,
+        ctl::kRow1802,   ctl::kRow1822,   ctl::kRow1828,   ctl::kRow1830,   ctl::kRow1832,
+        ctl::kRow1834,   ctl::kRow1836,   ctl::kRowALCCM,  ctl::kRowALCS,   ctl::kRow1934,
+        ctl::kRowPGINV0, ctl::kRowPGINV1, ctl::kRowPGINV2, ctl::kRowPGINV3, ctl::kRow2551,
+        ctl::kRowSQLUT,  ctl::kRowFAS,    ctl::kRowABG,    ctl::kRow2694,   ctl::kRow2695,
+        ctl::kRow2696,   ctl::kRow2870,   ctl::kRowMRMD1,  ctl::kRow2877,   ctl::kRow2878,
+        ctl::kRow2879,   ctl::kRow2880,   ctl::kRowMRMD2,  ctl::kRow1900,   ctl::kRow1901,
+        ctl::kRow1902,   ctl::kRowBOCM3,  ctl::kRowBOCM4,  ctl::kRow1935,   ctl::kRowDBSTO1,
+        ctl::kRow1939,   ctl::kRowDBSTO2};
     for (int id : ids) {
         SCOPED_TRACE(id);
         ASSERT_GE(table.FindRow(id), 0);
@@ -436,12 +454,12 @@ TEST_F(ControlTableTest, ConstructorStartsEveryRowAtItsDefaultUnchanged) {
         EXPECT_EQ(table.Row(i).dataValue, builtin[i].dataValue);
     }
     // Tables are independent of each other and of the built-in rows.
-    ASSERT_TRUE(table.SetDataValue(1337, 2));
-    ASSERT_TRUE(table.SetMinMax(1338, 5, 6));
+    ASSERT_TRUE(table.SetDataValue(ctl::kExposureMode, 2));
+    ASSERT_TRUE(table.SetMinMax(ctl::kExposureTimeCommon, 5, 6));
     ControlTable other(sink);
-    EXPECT_EQ(other.GetDataValue(1337), 0);
+    EXPECT_EQ(other.GetDataValue(ctl::kExposureMode), 0);
     int lo = 0, hi = 0;
-    ASSERT_TRUE(other.GetMinMax(1338, lo, hi));
+    ASSERT_TRUE(other.GetMinMax(ctl::kExposureTimeCommon, lo, hi));
     EXPECT_EQ(lo, 1);
     EXPECT_EQ(hi, 8000000);
     ExpectSilent();
@@ -450,21 +468,21 @@ TEST_F(ControlTableTest, ConstructorStartsEveryRowAtItsDefaultUnchanged) {
 // ---- Lookups -------------------------------------------------------------------------------
 
 TEST_F(ControlTableTest, SuccessfulLookupsAreSilent) {
-    EXPECT_EQ(table.CtrlId2TblIndex(1349), 0);
-    EXPECT_EQ(table.CtrlId2TblIndex(5164), 338);
-    EXPECT_EQ(table.ToCmdId(1055), 94);
-    EXPECT_EQ(table.ToCtrlId(94), 1055);
-    EXPECT_EQ(table.GetDataValue(1359), 2056);
-    EXPECT_EQ(table.GetSentValue(1359), 2056);
+    EXPECT_EQ(table.CtrlId2TblIndex(ctl::kTriggerSource), 0);
+    EXPECT_EQ(table.CtrlId2TblIndex(ctl::kChromaticAberrationOffsetV), 338);
+    EXPECT_EQ(table.ToCmdId(ctl::kGainAnalogAll), 94);
+    EXPECT_EQ(table.ToCtrlId(94), ctl::kGainAnalogAll);
+    EXPECT_EQ(table.GetDataValue(ctl::kImageFormatHeight), 2056);
+    EXPECT_EQ(table.GetSentValue(ctl::kImageFormatHeight), 2056);
     int lo = 0, hi = 0;
-    EXPECT_TRUE(table.GetMinMax(1797, lo, hi));
+    EXPECT_TRUE(table.GetMinMax(ctl::kBlackLevelAll, lo, hi));
     EXPECT_EQ(lo, -133);
     EXPECT_EQ(hi, 255);
-    EXPECT_EQ(table.GetSpinWiden(1797), 0);
-    EXPECT_TRUE(table.IsFactoryParam(1422));
-    EXPECT_FALSE(table.IsFactoryParam(1349));
-    EXPECT_TRUE(table.IsMasterFileParam(1349));
-    EXPECT_FALSE(table.IsMasterFileParam(2518));
+    EXPECT_EQ(table.GetSpinWiden(ctl::kBlackLevelAll), 0);
+    EXPECT_TRUE(table.IsFactoryParam(ctl::kDeviceSerialPortBaudRate));
+    EXPECT_FALSE(table.IsFactoryParam(ctl::kTriggerSource));
+    EXPECT_TRUE(table.IsMasterFileParam(ctl::kTriggerSource));
+    EXPECT_FALSE(table.IsMasterFileParam(ctl::kLUTIndexR));
     ExpectSilent();
 }
 
@@ -532,20 +550,20 @@ TEST_F(ControlTableTest, FailedCallsChangeNothing) {
 // ---- Values and changed state --------------------------------------------------------------
 
 TEST_F(ControlTableTest, SetDataValueMarksChangedUntilCommitAll) {
-    const int index = table.FindRow(1337);
-    ASSERT_TRUE(table.SetDataValue(1337, 2));
+    const int index = table.FindRow(ctl::kExposureMode);
+    ASSERT_TRUE(table.SetDataValue(ctl::kExposureMode, 2));
     EXPECT_TRUE(table.IsChanged(index));
-    EXPECT_EQ(table.GetDataValue(1337), 2);
-    EXPECT_EQ(table.GetSentValue(1337), 0);
+    EXPECT_EQ(table.GetDataValue(ctl::kExposureMode), 2);
+    EXPECT_EQ(table.GetSentValue(ctl::kExposureMode), 0);
     table.CommitAll();
     EXPECT_FALSE(table.IsChanged(index));
-    EXPECT_EQ(table.GetSentValue(1337), 2);
+    EXPECT_EQ(table.GetSentValue(ctl::kExposureMode), 2);
     // Storing the committed value again is no change.
-    ASSERT_TRUE(table.SetDataValue(1337, 2));
+    ASSERT_TRUE(table.SetDataValue(ctl::kExposureMode, 2));
     EXPECT_FALSE(table.IsChanged(index));
     // Several rows: only those set are changed, and CommitAll clears them all.
-    table.SetDataValue(1349, 1);
-    table.SetDataValue(5164, -128);
+    table.SetDataValue(ctl::kTriggerSource, 1);
+    table.SetDataValue(ctl::kChromaticAberrationOffsetV, -128);
     int changed = 0;
     for (int i = 0; i < table.RowCount(); ++i) changed += table.IsChanged(i);
     EXPECT_EQ(changed, 2);
@@ -555,9 +573,9 @@ TEST_F(ControlTableTest, SetDataValueMarksChangedUntilCommitAll) {
 }
 
 TEST_F(ControlTableTest, SetMinMaxIsReadBack) {
-    ASSERT_TRUE(table.SetMinMax(1424, -1, 1455));
+    ASSERT_TRUE(table.SetMinMax(ctl::kBlemishWhiteRedHorizontal, -1, 1455));
     int lo = 0, hi = 0;
-    ASSERT_TRUE(table.GetMinMax(1424, lo, hi));
+    ASSERT_TRUE(table.GetMinMax(ctl::kBlemishWhiteRedHorizontal, lo, hi));
     EXPECT_EQ(lo, -1);
     EXPECT_EQ(hi, 1455);
     ExpectSilent();
@@ -565,20 +583,20 @@ TEST_F(ControlTableTest, SetMinMaxIsReadBack) {
 
 TEST_F(ControlTableTest, SetMasterFileCommand) {
     // The first row of a shared command changes, the others keep their flag.
-    EXPECT_FALSE(table.IsMasterFileParam(2518));
+    EXPECT_FALSE(table.IsMasterFileParam(ctl::kLUTIndexR));
     ASSERT_TRUE(table.SetMasterFileCommand(143, 1));
     ExpectSilent();
-    EXPECT_TRUE(table.IsMasterFileParam(2518));
-    EXPECT_FALSE(table.IsMasterFileParam(2520));
+    EXPECT_TRUE(table.IsMasterFileParam(ctl::kLUTIndexR));
+    EXPECT_FALSE(table.IsMasterFileParam(ctl::kLUTDataR));
     ASSERT_TRUE(table.SetMasterFileCommand(588, 0));
-    EXPECT_FALSE(table.IsMasterFileParam(2872));
-    EXPECT_TRUE(table.IsMasterFileParam(2906));
+    EXPECT_FALSE(table.IsMasterFileParam(ctl::kRowMRMD1));
+    EXPECT_TRUE(table.IsMasterFileParam(ctl::kRowMRMD2));
     ExpectSilent();
 
     // Any other flag is reported and then stored all the same.
     EXPECT_TRUE(table.SetMasterFileCommand(19, 2));
     ExpectOneWarning("Invalid Parameter in SetMasterFileCommand().");
-    EXPECT_EQ(table.Row(table.FindRow(1349)).masterFile, 2);
+    EXPECT_EQ(table.Row(table.FindRow(ctl::kTriggerSource)).masterFile, 2);
 
     // An unknown command with a bad flag: both reports, in order.
     EXPECT_FALSE(table.SetMasterFileCommand(9999, -1));
@@ -591,13 +609,13 @@ TEST_F(ControlTableTest, ReadableCountsAreComputedOnce) {
     EXPECT_EQ(table.CountReadableRows(), 320);
     EXPECT_EQ(table.CountReadableUserRows(), 283);
     // Later changes to the rows do not move the remembered counts.
-    table.Row(table.FindRow(1349)).kind = kKindButton;
-    table.Row(table.FindRow(1350)).paramClass = kClassFactory;
+    table.Row(table.FindRow(ctl::kTriggerSource)).kind = kKindButton;
+    table.Row(table.FindRow(ctl::kTriggerActivation)).paramClass = kClassFactory;
     EXPECT_EQ(table.CountReadableRows(), 320);
     EXPECT_EQ(table.CountReadableUserRows(), 283);
     // A fresh table counts its own rows.
     ControlTable other(sink);
-    other.Row(other.FindRow(1349)).kind = kKindButton;
+    other.Row(other.FindRow(ctl::kTriggerSource)).kind = kKindButton;
     EXPECT_EQ(other.CountReadableRows(), 319);
     EXPECT_EQ(other.CountReadableUserRows(), 282);
 }

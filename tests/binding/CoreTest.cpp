@@ -5,6 +5,7 @@
 #include <string>
 
 #include "binding/Core.h"
+#include "layouts/ControlIds.h"
 #include "platform/EventPump.h"
 #include "platform/RecordingMessageSink.h"
 #include "sim/SimulatedPort.h"
@@ -45,9 +46,9 @@ TEST_F(CoreTest, ShutdownStoresControlModeAndChannelSettingsThenTheCleanEnd) {
 
 TEST_F(CoreTest, EachCoreIsAFreshWorld) {
     Core first(file, sink, pump);
-    ASSERT_TRUE(first.table.SetDataValue(1055, 300));
+    ASSERT_TRUE(first.table.SetDataValue(ctl::kGainAnalogAll, 300));
     Core second(dir.File("other.conf"), sink, pump);
-    EXPECT_EQ(second.table.GetDataValue(1055), 100);
+    EXPECT_EQ(second.table.GetDataValue(ctl::kGainAnalogAll), 100);
     EXPECT_FALSE(second.channel.IsOpen());
     EXPECT_EQ(second.identity.Model(), kModelUnsupported);
 }

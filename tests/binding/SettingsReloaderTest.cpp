@@ -7,6 +7,7 @@
 
 #include "BindingFixture.h"
 #include "command/CommandTable.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 #include "transport/TrafficLog.h"
 
@@ -63,8 +64,8 @@ TEST_F(ReloaderTest, ProgressEndsAt73InFactoryModeAndReadsTheFactoryRows) {
     ASSERT_EQ(positions.size(), 235u);
     EXPECT_EQ(positions[233], 73);
     EXPECT_EQ(positions[234], 100);
-    EXPECT_EQ(Table().GetDataValue(1422), 16);
-    EXPECT_EQ(Control(1422).selection, 4);
+    EXPECT_EQ(Table().GetDataValue(ctl::kDeviceSerialPortBaudRate), 16);
+    EXPECT_EQ(Control(ctl::kDeviceSerialPortBaudRate).selection, 4);
 }
 
 TEST_F(ReloaderTest, FactoryRowsAreSkippedInUserMode) {
@@ -107,30 +108,85 @@ TEST_F(ReloaderTest, SpecialSelectionsAndLinkFormatDuringThePass) {
     CameraSet("BA=4");
     CameraSet("CLCF=1");
     Reloader().ReadAllSettings();
-    EXPECT_EQ(Control(2575).selection, 1);
+    EXPECT_EQ(Control(ctl::kLUTGamma).selection, 1);
     EXPECT_EQ(session->state.m_ClConfguration, 2);
     EXPECT_EQ(session->state.m_BitAllocation, 4);
     EXPECT_EQ(session->state.m_SensClkFreq, 1);
 
     CameraSet("GMA=45");
     Reloader().ReadAllSettings();
-    EXPECT_EQ(Control(2575).selection, 0);
+    EXPECT_EQ(Control(ctl::kLUTGamma).selection, 0);
 
     port->Camera().SetFault(Answer("GMA", "GMA=70"));  // not a gamma the list offers
-    Model().SetSelection(2575, 4);
+    Model().SetSelection(ctl::kLUTGamma, 4);
     Reloader().ReadAllSettings();
-    EXPECT_EQ(Control(2575).selection, 0);
-    EXPECT_EQ(Table().GetDataValue(2575), 70);
+    EXPECT_EQ(Control(ctl::kLUTGamma).selection, 0);
+    EXPECT_EQ(Table().GetDataValue(ctl::kLUTGamma), 70);
 }
 
 TEST_F(ReloaderTest, Model2KeepsTheExcludedDefaults) {
     Start(2);
     Reloader().ReloadAll();
-    const std::vector<int> excluded = {
-        2712, 2714, 2716, 2718, 2720, 2722, 2724, 2726, 2728, 2730, 2732, 2734, 2736, 2738, 2740,
-        2742, 2744, 2746, 2748, 2750, 2752, 2754, 2756, 2758, 2760, 2762, 2764, 2766, 2768, 2770,
-        2772, 2774, 5122, 5123, 5127, 5128, 5129, 5132, 5134, 5138, 5139, 5140, 5141, 5142, 5143,
-        5144, 5145, 5146, 5147, 5152, 5153, 5154, 5155, 5158, 5160, 5162, 5164, 5174, 5175, 5177};
+    const std::vector<int> excluded = {ctl::kMultiROIWidthIndex1,
+                                       ctl::kMultiROIWidthIndex2,
+                                       ctl::kMultiROIWidthIndex3,
+                                       ctl::kMultiROIWidthIndex4,
+                                       ctl::kMultiROIHeightIndex1,
+                                       ctl::kMultiROIHeightIndex2,
+                                       ctl::kMultiROIHeightIndex3,
+                                       ctl::kMultiROIHeightIndex4,
+                                       ctl::kMultiROIOffsetXIndex1,
+                                       ctl::kMultiROIOffsetXIndex2,
+                                       ctl::kMultiROIOffsetXIndex3,
+                                       ctl::kMultiROIOffsetXIndex4,
+                                       ctl::kMultiROIOffsetYIndex1,
+                                       ctl::kMultiROIOffsetYIndex2,
+                                       ctl::kMultiROIOffsetYIndex3,
+                                       ctl::kMultiROIOffsetYIndex4,
+                                       ctl::kMultiROIWidthIndex5,
+                                       ctl::kMultiROIHeightIndex5,
+                                       ctl::kMultiROIOffsetXIndex5,
+                                       ctl::kMultiROIOffsetYIndex5,
+                                       ctl::kMultiROIWidthIndex6,
+                                       ctl::kMultiROIHeightIndex6,
+                                       ctl::kMultiROIOffsetXIndex6,
+                                       ctl::kMultiROIOffsetYIndex6,
+                                       ctl::kMultiROIWidthIndex7,
+                                       ctl::kMultiROIHeightIndex7,
+                                       ctl::kMultiROIOffsetXIndex7,
+                                       ctl::kMultiROIOffsetYIndex7,
+                                       ctl::kMultiROIWidthIndex8,
+                                       ctl::kMultiROIHeightIndex8,
+                                       ctl::kMultiROIOffsetXIndex8,
+                                       ctl::kMultiROIOffsetYIndex8,
+                                       ctl::kReverseX,
+                                       ctl::kReverseY,
+                                       ctl::kImageFormatROICentered,
+                                       ctl::kImageFormatFD2x2BinningMode,
+                                       ctl::kCameraLinkTapGeometry,
+                                       ctl::kImageScalingHorizontal,
+                                       ctl::kImageScalingVertical,
+                                       ctl::kOverlayMode,
+                                       ctl::kLineSourceLine3OptOut2Source,
+                                       ctl::kLineSourceLine3OptOut2Inverter,
+                                       ctl::kLineSourceLine8TTLOut2Source,
+                                       ctl::kLineSourceLine8TTLOut2Inverter,
+                                       ctl::kPixelShiftAlignmentMode,
+                                       ctl::kPixelShiftAlignmentHorizontalR,
+                                       ctl::kPixelShiftAlignmentHorizontalB,
+                                       ctl::kPixelShiftAlignmentVerticalR,
+                                       ctl::kPixelShiftAlignmentVerticalB,
+                                       ctl::kPixelShiftCheckMode,
+                                       ctl::kChromaticAberrationMode,
+                                       ctl::kChromaticAberrationPresetR,
+                                       ctl::kChromaticAberrationPresetB,
+                                       ctl::kChromaticAberrationCoeffR,
+                                       ctl::kChromaticAberrationCoeffB,
+                                       ctl::kChromaticAberrationOffsetH,
+                                       ctl::kChromaticAberrationOffsetV,
+                                       ctl::kMultiROIMode,
+                                       ctl::kMultiROIHEnable,
+                                       ctl::kMultiROIVEnable};
     ASSERT_EQ(excluded.size(), 60u);
     // The read-all pass: after the model query, up to the refill of the Camera Link lists.
     const Lines sent = Sent();
@@ -160,9 +216,9 @@ TEST_F(ReloaderTest, UnlistedTriggerSourceSelectsTheFirstEntryAndKeepsItsValue) 
     Start(0);
     port->Camera().SetFault(Answer("TI", "TI=3"));
     Reloader().ReloadAll();
-    EXPECT_EQ(Control(1349).selection, 0);
-    EXPECT_EQ(Table().GetDataValue(1349), 3);
-    EXPECT_EQ(Table().GetSentValue(1349), 3);
+    EXPECT_EQ(Control(ctl::kTriggerSource).selection, 0);
+    EXPECT_EQ(Table().GetDataValue(ctl::kTriggerSource), 3);
+    EXPECT_EQ(Table().GetSentValue(ctl::kTriggerSource), 3);
 }
 
 TEST_F(ReloaderTest, ReloadRunsItsStepsInOrder) {
@@ -190,29 +246,29 @@ TEST_F(ReloaderTest, ReloadRunsItsStepsInOrder) {
 TEST_F(ReloaderTest, Model1NarrowsTheBlemishPositionRanges) {
     Start(1);
     Reloader().ReloadAll();
-    const ControlState* horizontal = Model().Find(Control(1424).buddy);
-    const ControlState* vertical = Model().Find(Control(1438).buddy);
+    const ControlState* horizontal = Model().Find(Control(ctl::kBlemishWhiteRedHorizontal).buddy);
+    const ControlState* vertical = Model().Find(Control(ctl::kBlemishWhiteRedVertical).buddy);
     ASSERT_NE(horizontal, nullptr);
     ASSERT_NE(vertical, nullptr);
     EXPECT_EQ(horizontal->rangeMin, -1);
     EXPECT_EQ(horizontal->rangeMax, 1455);
     EXPECT_EQ(vertical->rangeMax, 1087);
     int minValue = 0, maxValue = 0;
-    ASSERT_TRUE(Table().GetMinMax(1449, minValue, maxValue));
+    ASSERT_TRUE(Table().GetMinMax(ctl::kBlemishWhiteBlueHorizontal, minValue, maxValue));
     EXPECT_EQ(maxValue, 1455);
     // The region fields follow the model's sensor.
-    EXPECT_EQ(Model().Find(1579)->rangeMax, 1088);
-    EXPECT_EQ(Model().Find(2516)->rangeMax, 1456);
+    EXPECT_EQ(Model().Find(ctl::kImageFormatHeightSpin)->rangeMax, 1088);
+    EXPECT_EQ(Model().Find(ctl::kImageFormatWidthSpin)->rangeMax, 1456);
 }
 
 TEST_F(ReloaderTest, Model0KeepsTheFullBlemishRanges) {
     Start(0);
     Reloader().ApplySpinRanges();
-    EXPECT_EQ(Model().Find(Control(1424).buddy)->rangeMax, 2559);
-    EXPECT_EQ(Model().Find(1579)->rangeMax, 2056);
-    EXPECT_EQ(Model().Find(2516)->rangeMin, 96);
-    EXPECT_EQ(Model().Find(1059)->rangeMin, 100);  // FGA from its row
-    EXPECT_EQ(Model().Find(1059)->rangeMax, 800);
+    EXPECT_EQ(Model().Find(Control(ctl::kBlemishWhiteRedHorizontal).buddy)->rangeMax, 2559);
+    EXPECT_EQ(Model().Find(ctl::kImageFormatHeightSpin)->rangeMax, 2056);
+    EXPECT_EQ(Model().Find(ctl::kImageFormatWidthSpin)->rangeMin, 96);
+    EXPECT_EQ(Model().Find(ctl::kGainAnalogAllSpin)->rangeMin, 100);  // FGA from its row
+    EXPECT_EQ(Model().Find(ctl::kGainAnalogAllSpin)->rangeMax, 800);
 }
 
 TEST_F(ReloaderTest, SupportedRatesDecideTheBaudEntries) {
@@ -224,40 +280,44 @@ TEST_F(ReloaderTest, SupportedRatesDecideTheBaudEntries) {
     for (const auto& c : cases) {
         port->Camera().SetSupportedRates(c.supported);
         Reloader().FillBaudList();
-        EXPECT_EQ(Control(1422).entries.size(), c.entries) << c.supported;
+        EXPECT_EQ(Control(ctl::kDeviceSerialPortBaudRate).entries.size(), c.entries) << c.supported;
     }
-    EXPECT_EQ(Control(1422).entries.back().text, "Baud921600");
-    EXPECT_EQ(Control(1422).entries.back().itemData, 128);
+    EXPECT_EQ(Control(ctl::kDeviceSerialPortBaudRate).entries.back().text, "Baud921600");
+    EXPECT_EQ(Control(ctl::kDeviceSerialPortBaudRate).entries.back().itemData, 128);
     CameraSet("FCBDRT=8");
     Reloader().FillBaudList();
-    EXPECT_EQ(Control(1422).selection, 3);
+    EXPECT_EQ(Control(ctl::kDeviceSerialPortBaudRate).selection, 3);
 }
 
 TEST_F(ReloaderTest, ItemDataAndSelectionsFromTheTable) {
     Start(0);
     Dispatcher().RefreshAll();                    // field 2779 shows entry 1
-    ASSERT_TRUE(Table().SetDataValue(1349, 19));  // trigger source "Software"
-    ASSERT_TRUE(Table().SetDataValue(1356, 19));  // not a line source: first entry
-    ASSERT_TRUE(Table().SetDataValue(2339, 36));  // Nand0 input: 36 also selects the last
-    ASSERT_TRUE(Table().SetDataValue(2341, 37));
-    ASSERT_TRUE(Table().SetDataValue(2347, 7));
-    ASSERT_TRUE(Table().SetDataValue(1406, 2));
-    ASSERT_TRUE(Table().SetDataValue(5129, 3));
+    ASSERT_TRUE(Table().SetDataValue(ctl::kTriggerSource, 19));  // trigger source "Software"
+    ASSERT_TRUE(Table().SetDataValue(ctl::kLineSourceLine1TTLOut1Source,
+                                     19));  // not a line source: first entry
+    ASSERT_TRUE(Table().SetDataValue(ctl::kNANDNand0In1Input,
+                                     36));  // Nand0 input: 36 also selects the last
+    ASSERT_TRUE(Table().SetDataValue(ctl::kNANDNand1In1Input, 37));
+    ASSERT_TRUE(Table().SetDataValue(ctl::kPulseGenerator2Source, 7));
+    ASSERT_TRUE(Table().SetDataValue(ctl::kBinningHorizontal, 2));
+    ASSERT_TRUE(Table().SetDataValue(ctl::kCameraLinkTapGeometry, 3));
     Reloader().SetUpListItemData();
-    EXPECT_EQ(Control(1349).selection, 8);
-    EXPECT_EQ(Control(1349).entries[8].itemData, 19);
-    EXPECT_EQ(Control(1356).selection, 0);
-    EXPECT_EQ(Control(1356).entries[3].itemData, 44);
-    EXPECT_EQ(Control(2339).selection, 17);
-    EXPECT_EQ(Control(2341).selection, 17);
-    EXPECT_EQ(Control(2347).selection, 3);  // pulse generator 2's fourth source is PG0
-    EXPECT_EQ(Control(1406).selection, 1);
-    EXPECT_EQ(Control(5129).selection, 3);
-    EXPECT_EQ(Control(2575).entries[5].itemData, 75);
-    EXPECT_EQ(Control(2815).entries[1].itemData, 2);
-    EXPECT_EQ(Control(2797).entries.size(), 2u);
-    EXPECT_EQ(Control(2797).selection, 0);  // the camera's entry 1 is not binned
-    EXPECT_EQ(Dispatcher().GetControlValue(2797), 1);
+    EXPECT_EQ(Control(ctl::kTriggerSource).selection, 8);
+    EXPECT_EQ(Control(ctl::kTriggerSource).entries[8].itemData, 19);
+    EXPECT_EQ(Control(ctl::kLineSourceLine1TTLOut1Source).selection, 0);
+    EXPECT_EQ(Control(ctl::kLineSourceLine1TTLOut1Source).entries[3].itemData, 44);
+    EXPECT_EQ(Control(ctl::kNANDNand0In1Input).selection, 17);
+    EXPECT_EQ(Control(ctl::kNANDNand1In1Input).selection, 17);
+    EXPECT_EQ(Control(ctl::kPulseGenerator2Source).selection,
+              3);  // pulse generator 2's fourth source is PG0
+    EXPECT_EQ(Control(ctl::kBinningHorizontal).selection, 1);
+    EXPECT_EQ(Control(ctl::kCameraLinkTapGeometry).selection, 3);
+    EXPECT_EQ(Control(ctl::kLUTGamma).entries[5].itemData, 75);
+    EXPECT_EQ(Control(ctl::kCounter1Source).entries[1].itemData, 2);
+    EXPECT_EQ(Control(ctl::kSequencerSettingsBinningH).entries.size(), 2u);
+    EXPECT_EQ(Control(ctl::kSequencerSettingsBinningH).selection,
+              0);  // the camera's entry 1 is not binned
+    EXPECT_EQ(Dispatcher().GetControlValue(ctl::kSequencerSettingsBinningH), 1);
 }
 
 TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
@@ -266,15 +326,15 @@ TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
     CameraSet("TAGM=2");
     Reloader().RefillCameraLinkLists();
     EXPECT_EQ(Sent(), (Lines{"CLCFG?", "TAGM?", "CLCF?", "BA?"}));
-    EXPECT_EQ(Control(1354).selection, 2);
-    EXPECT_EQ(Control(1354).entries[2].text, "RGB12");
-    EXPECT_EQ(Control(5129).selection, 2);
-    EXPECT_EQ(Control(2573).entries.size(), 3u);
+    EXPECT_EQ(Control(ctl::kImageFormatPixelFormat).selection, 2);
+    EXPECT_EQ(Control(ctl::kImageFormatPixelFormat).entries[2].text, "RGB12");
+    EXPECT_EQ(Control(ctl::kCameraLinkTapGeometry).selection, 2);
+    EXPECT_EQ(Control(ctl::kCameraLinkClockFrequency).entries.size(), 3u);
 
     // A list whose query goes unanswered (500 ms) is refilled and keeps its entry.
     CameraSet("CLCF=1");
     Reloader().RefillCameraLinkLists();
-    ASSERT_EQ(Control(2573).selection, 1);
+    ASSERT_EQ(Control(ctl::kCameraLinkClockFrequency).selection, 1);
     sim::Fault silence;
     silence.kind = sim::FaultKind::kSilence;
     silence.mnemonic = "CLCF";
@@ -285,10 +345,11 @@ TEST_F(ReloaderTest, CameraLinkListsAreRefilledFromTheCamera) {
     Reloader().RefillCameraLinkLists();
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(Sent(), (Lines{"CLCFG?", "TAGM?", "CLCF?", "BA?"}));
-    EXPECT_EQ(Control(2573).entries.size(), 3u);
-    EXPECT_EQ(Control(2573).selection, 1);
-    EXPECT_EQ(Dispatcher().GetControlValue(2573), 1);
-    EXPECT_EQ(Control(1354).selection, 0);  // the lists after it still follow the camera
+    EXPECT_EQ(Control(ctl::kCameraLinkClockFrequency).entries.size(), 3u);
+    EXPECT_EQ(Control(ctl::kCameraLinkClockFrequency).selection, 1);
+    EXPECT_EQ(Dispatcher().GetControlValue(ctl::kCameraLinkClockFrequency), 1);
+    EXPECT_EQ(Control(ctl::kImageFormatPixelFormat).selection,
+              0);  // the lists after it still follow the camera
     EXPECT_GE(waited, std::chrono::milliseconds(450));
     EXPECT_LT(waited, std::chrono::milliseconds(2000));  // not the 2500 ms of ordinary queries
 }
@@ -325,26 +386,28 @@ TEST_F(ReloaderTest, ReconnectionPassRunsItsStepsInOrder) {
     Reloader().ReconnectRefresh();
     EXPECT_EQ(hooks.calls, (Lines{"itemdata", "igain", "lutmode", "exposurelimits", "vpb",
                                   "loadseq 1", "baudlimit"}));
-    EXPECT_EQ(Model().Find(2780)->rangeMin, 1);
-    EXPECT_EQ(Model().Find(2780)->rangeMax, 128);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsIndexSpin)->rangeMin, 1);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsIndexSpin)->rangeMax, 128);
     int minValue = 0, maxValue = 0;
-    ASSERT_TRUE(Table().GetMinMax(1787, minValue, maxValue));  // individual gain off
+    ASSERT_TRUE(Table().GetMinMax(ctl::kGainAnalogRed, minValue, maxValue));  // individual gain off
     EXPECT_EQ(minValue, 47);
     EXPECT_EQ(maxValue, 400);
-    EXPECT_EQ(Model().Find(1794)->rangeMax, 400);
+    EXPECT_EQ(Model().Find(ctl::kGainAnalogRedSpin)->rangeMax, 400);
 }
 
 TEST_F(ReloaderTest, SequencerSpinRangesFollowTheEntryBinning) {
     Start(0);
     Reloader().SetUpListItemData();
-    Model().SetSelection(2797, 1);  // "2"
+    Model().SetSelection(ctl::kSequencerSettingsBinningH, 1);  // "2"
     Reloader().ApplySequencerSpinRanges();
-    EXPECT_EQ(Model().Find(2786)->rangeMin, 48);
-    EXPECT_EQ(Model().Find(2786)->rangeMax, 1232);
-    EXPECT_EQ(Model().Find(2788)->rangeMin, 2);
-    EXPECT_EQ(Model().Find(2788)->rangeMax, 2056);
-    EXPECT_EQ(Model().Find(2796)->rangeMin, 3);   // entry exposure with binning
-    EXPECT_EQ(Model().Find(2803)->rangeMin, 47);  // entry gain, individual gain off
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsWidthSpin)->rangeMin, 48);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsWidthSpin)->rangeMax, 1232);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsHeightSpin)->rangeMin, 2);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsHeightSpin)->rangeMax, 2056);
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsCommonExposureTimeSpin)->rangeMin,
+              3);  // entry exposure with binning
+    EXPECT_EQ(Model().Find(ctl::kSequencerSettingsAnalogRedGainSpin)->rangeMin,
+              47);  // entry gain, individual gain off
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "cli/CliProcess.h"
+#include "layouts/ControlIds.h"
 #include "support/EngineWorld.h"
 #include "support/TextLines.h"
 
@@ -313,7 +314,7 @@ TEST_F(CliFleet, JsonDocumentsParseAndHoldTheDocumentedFields) {
     ASSERT_EQ(r.status, 0) << r.err;
     doc = Json::parse(r.out);
     ASSERT_EQ(doc["shown"].size(), 1u);
-    EXPECT_EQ(doc["shown"][0]["id"], 1338);
+    EXPECT_EQ(doc["shown"][0]["id"], ctl::kExposureTimeCommon);
     EXPECT_TRUE(doc["shown"][0]["enabled"].is_boolean());
 
     // A verb without a JSON form says so instead of printing text.

@@ -13,6 +13,7 @@
 
 #include "GuiWorld.h"
 #include "gui/CameraFileActions.h"
+#include "layouts/ControlIds.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 
@@ -84,8 +85,8 @@ TEST_F(CameraFileMenu, OpenLoadsTheFileIntoTheCameraAndTheControls) {
     Choose(CZadiZavuDlg::kCmdOpen);
     EXPECT_TRUE(world.ReceivedLine("BL=-25"));
     EXPECT_TRUE(world.ReceivedLine("TI=2"));
-    EXPECT_EQ(world.core->table.GetDataValue(1797), -25);
-    EXPECT_EQ(world.window->Model().Find(1797)->text, "-25");
+    EXPECT_EQ(world.core->table.GetDataValue(ctl::kBlackLevelAll), -25);
+    EXPECT_EQ(world.window->Model().Find(ctl::kBlackLevelAll)->text, "-25");
     EXPECT_FALSE(world.window->Progress().IsOpen());
     EXPECT_TRUE(world.window->isEnabled());
 

@@ -31,6 +31,7 @@
 #include "gui/QtMessageSink.h"
 #include "gui/WidgetProgressOwner.h"
 #include "gui/ZzLineEdit.h"
+#include "layouts/ControlIds.h"
 #include "platform/CProgressBarDialog.h"
 #include "support/BuildDir.h"
 
@@ -189,12 +190,11 @@ bool SentFor(const GuiWorld& world, const std::string& mnemonic) {
 
 TEST(Wheel, OverAnUnfocusedDropDownScrollsThePageAndSendsNothing) {
     // Exposure mode: enabled after the start-up reload (trigger mode waits for a timed exposure).
-    constexpr int kExposureModeList = 1337;
     GuiWorld world;
     world.StartSimulated(0, 0);
     CZadiZavuDlg& window = *world.window;
     QApplication::setActiveWindow(&window);
-    auto* list = qobject_cast<QComboBox*>(window.ControlWidget(kExposureModeList));
+    auto* list = qobject_cast<QComboBox*>(window.ControlWidget(ctl::kExposureMode));
     ASSERT_NE(list, nullptr);
     // Show the page that holds the list, with the list in view.
     CTabSheetDialog* page = nullptr;
@@ -205,7 +205,7 @@ TEST(Wheel, OverAnUnfocusedDropDownScrollsThePageAndSendsNothing) {
     page->ScrollArea()->ensureWidgetVisible(list);
     QCoreApplication::processEvents();
     const std::string mnemonic =
-        CommandTable::GetMnemonic(world.core->table.ToCmdId(kExposureModeList));
+        CommandTable::GetMnemonic(world.core->table.ToCmdId(ctl::kExposureMode));
     ASSERT_EQ(mnemonic, "EM");
     ASSERT_TRUE(list->isEnabled());
 

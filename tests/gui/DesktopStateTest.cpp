@@ -22,15 +22,11 @@
 #include "gui/CTerminalDialog.h"
 #include "gui/CameraFileActions.h"
 #include "gui/SpinArrows.h"
+#include "layouts/ControlIds.h"
 #include "support/QueuedFileChooser.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kExposure = 1338, kExposureArrows = 1339;
-constexpr int kAnalogAll = 1055;
-constexpr int kTriggerMode = 1341;
-constexpr int kSupportedRate = 2898;  // factory page: "BaudRateMax ..."
 
 QString StatusText(GuiWorld& world) { return world.window->StatusText()->text(); }
 
@@ -56,7 +52,7 @@ TEST(DesktopState, StatusTextNamesPortModelIdAndStateAndGoesOfflineOnAHangUp) {
     refuse.text = "ERR Busy";
     world.camera->Camera().SetFault(refuse);
     std::string error;
-    ASSERT_TRUE(world.window->Actions().Type(kAnalogAll, "250", error)) << error;
+    ASSERT_TRUE(world.window->Actions().Type(ctl::kGainAnalogAll, "250", error)) << error;
     EXPECT_TRUE(
         StatusText(world).endsWith(QStringLiteral("Last error: FGA=250: refused: ERR Busy")))
         << StatusText(world).toStdString();
@@ -78,10 +74,12 @@ TEST(DesktopState, ControlsTellTheirLabelCommandRangeAndUnit) {
         const char* tip;
     };
     const Case cases[] = {
-        {kExposure, "Exposure Time: Common (us)\nCommand: PE\nRange: 1 .. 8000000 us"},
-        {kExposureArrows, "Exposure Time: Common (us)\nCommand: PE\nRange: 1 .. 8000000 us"},
-        {kAnalogAll, "Gain: Analog All\nCommand: FGA\nRange: 100 .. 800"},
-        {kTriggerMode, "Trigger: Mode\nCommand: TM"},
+        {ctl::kExposureTimeCommon,
+         "Exposure Time: Common (us)\nCommand: PE\nRange: 1 .. 8000000 us"},
+        {ctl::kExposureTimeCommonSpin,
+         "Exposure Time: Common (us)\nCommand: PE\nRange: 1 .. 8000000 us"},
+        {ctl::kGainAnalogAll, "Gain: Analog All\nCommand: FGA\nRange: 100 .. 800"},
+        {ctl::kTriggerMode, "Trigger: Mode\nCommand: TM"},
     };
     for (const Case& c : cases) {
         QWidget* widget = world.window->ControlWidget(c.id);
@@ -176,7 +174,7 @@ TEST(DesktopState, MovingThroughAFieldWithAnOutOfRangeCameraValueSendsNothing) {
     world.camera->Camera().ClearFaults();
     world.camera->Camera().ClearTranscript();
 
-    auto* field = qobject_cast<QLineEdit*>(world.window->ControlWidget(kExposure));
+    auto* field = qobject_cast<QLineEdit*>(world.window->ControlWidget(ctl::kExposureTimeCommon));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), QStringLiteral("0"));
     ASSERT_TRUE(field->isEnabled());
@@ -204,7 +202,7 @@ TEST(DesktopState, AnEmptyPageAreaTakesNoFocusAndEscapeThereEndsNothing) {
     world.sink.Clear();
     auto* page = qobject_cast<CTabSheetDialog*>(world.window->PageStack()->currentWidget());
     ASSERT_NE(page, nullptr);
-    auto* gain = world.window->ControlWidget(kAnalogAll);
+    auto* gain = world.window->ControlWidget(ctl::kGainAnalogAll);
     gain->setFocus();
     QWidget* empty = page->ScrollArea()->viewport();
     QTest::mouseClick(empty, Qt::LeftButton, Qt::NoModifier,
@@ -240,7 +238,8 @@ TEST(DesktopState, AnUnsupportedModelIsToldOnceAtStart) {
 TEST(DesktopState, TheSupportedRateTextIsShownWhole) {
     GuiWorld world;
     world.StartSimulated(0, 1);
-    auto* field = qobject_cast<QLineEdit*>(world.window->ControlWidget(kSupportedRate));
+    auto* field =
+        qobject_cast<QLineEdit*>(world.window->ControlWidget(ctl::kSupportedBaudRateMaxRate));
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->text(), QStringLiteral("BaudRateMax 921600"));
     for (int i = 0; i < world.window->TabBar()->count(); ++i)

@@ -6,6 +6,7 @@
 
 #include "GuiWorld.h"
 #include "gui/ZzComboBox.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -34,29 +35,29 @@ protected:
 };
 
 TEST_F(FirstTab, ExposureModeStaysWhileExposureAutoIsContinuous) {
-    Pick(1337, QStringLiteral("Timed"));
-    Pick(2538, QStringLiteral("Continuous"));
+    Pick(ctl::kExposureMode, QStringLiteral("Timed"));
+    Pick(ctl::kExposureAutoMode, QStringLiteral("Continuous"));
     world.camera->Camera().ClearTranscript();
-    Pick(1337, QStringLiteral("TriggerWidth"));
+    Pick(ctl::kExposureMode, QStringLiteral("TriggerWidth"));
     EXPECT_EQ(world.CountMessages("Please Set Exposure Auto to Off"), 1);
-    EXPECT_EQ(List(1337)->currentText(), QStringLiteral("Timed"));
+    EXPECT_EQ(List(ctl::kExposureMode)->currentText(), QStringLiteral("Timed"));
     EXPECT_TRUE(world.Received().empty());
 }
 
 TEST_F(FirstTab, WhiteBalanceListAndGainFieldsFollowIndividualGain) {
-    Pick(2542, QStringLiteral("On"));
-    Pick(1368, QStringLiteral("Individual"));
-    ZzComboBox* balance = List(1580);
+    Pick(ctl::kGainIndividualMode, QStringLiteral("On"));
+    Pick(ctl::kExposureTimeMode, QStringLiteral("Individual"));
+    ZzComboBox* balance = List(ctl::kBalanceWhiteAutoMode);
     ASSERT_EQ(balance->count(), 3);
     EXPECT_EQ(balance->itemText(1), QStringLiteral("ExposureOnce"));
     EXPECT_TRUE(balance->isEnabled());
-    EXPECT_FALSE(List(2539)->isEnabled());
-    EXPECT_FALSE(Edit(1055)->isEnabled());
-    EXPECT_TRUE(Edit(1789)->isEnabled());
+    EXPECT_FALSE(List(ctl::kGainAutoMode)->isEnabled());
+    EXPECT_FALSE(Edit(ctl::kGainAnalogAll)->isEnabled());
+    EXPECT_TRUE(Edit(ctl::kGainAnalogGreen)->isEnabled());
 }
 
 TEST_F(FirstTab, WidthIsCutToTheBinningStepOnEnter) {
-    QLineEdit* width = Edit(2515);
+    QLineEdit* width = Edit(ctl::kImageFormatWidth);
     ASSERT_NE(width, nullptr);
     width->setFocus();
     width->selectAll();

@@ -11,6 +11,7 @@
 
 #include "GuiWorld.h"
 #include "gui/CParameterAreaSelectDialog.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(FlashAreaMenu, LoadWritesTheAreaThenReadsEverythingAgain) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "LD=2");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "FGA?"), lines.end()) << "a reload followed";
-    EXPECT_EQ(world.window->Model().Find(1055)->text, "345");
+    EXPECT_EQ(world.window->Model().Find(ctl::kGainAnalogAll)->text, "345");
     EXPECT_TRUE(world.sink.messages.empty());
     EXPECT_EQ(world.window->State().flashArea, 2);
 }

@@ -14,13 +14,12 @@
 #include "gui/SpinArrows.h"
 #include "gui/ZzComboBox.h"
 #include "gui/ZzLineEdit.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
 
 // Trigger mode waits for a timed exposure; the red exposure time for individual mode.
-constexpr int kTriggerMode = 1341, kExposureMode = 1337;
-constexpr int kExposureRed = 1343, kExposureRedArrows = 1344;
 
 class FrontDoorGui : public ::testing::Test {
 protected:
@@ -35,32 +34,32 @@ protected:
 };
 
 TEST_F(FrontDoorGui, TypingIntoAGreyedFieldSendsNothing) {
-    auto* field = qobject_cast<ZzLineEdit*>(Widget(kExposureRed));
+    auto* field = qobject_cast<ZzLineEdit*>(Widget(ctl::kExposureTimeRed));
     ASSERT_NE(field, nullptr);
     ASSERT_FALSE(field->isEnabled());
-    ASSERT_FALSE(world.window->Actions().WhyUnreachable(kExposureRed).empty());
+    ASSERT_FALSE(world.window->Actions().WhyUnreachable(ctl::kExposureTimeRed).empty());
 
     // Keys and Enter, as a user would try.
     QTest::keyClicks(field, QStringLiteral("5000"));
     QTest::keyClick(field, Qt::Key_Return);
     // Events that reach the binder anyway: typed text, leaving the field, the arrows.
     emit field->textEdited(QStringLiteral("5000"));
-    emit field->FocusLeft(kExposureRed);
-    world.window->Binder().CommitEdit(kExposureRed);
-    world.window->Binder().Step(kExposureRedArrows, 1);
+    emit field->FocusLeft(ctl::kExposureTimeRed);
+    world.window->Binder().CommitEdit(ctl::kExposureTimeRed);
+    world.window->Binder().Step(ctl::kExposureTimeRedSpin, 1);
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(world.Received().empty());
     EXPECT_NE(field->text(), QStringLiteral("5000"));
     EXPECT_TRUE(world.sink.messages.empty());
     // The greyed field's arrows are greyed with it.
-    auto* arrows = qobject_cast<SpinArrows*>(Widget(kExposureRedArrows));
+    auto* arrows = qobject_cast<SpinArrows*>(Widget(ctl::kExposureTimeRedSpin));
     ASSERT_NE(arrows, nullptr);
     EXPECT_FALSE(arrows->isEnabled());
 }
 
 TEST_F(FrontDoorGui, WheelingAGreyedListSendsNothing) {
-    auto* list = qobject_cast<ZzComboBox*>(Widget(kTriggerMode));
+    auto* list = qobject_cast<ZzComboBox*>(Widget(ctl::kTriggerMode));
     ASSERT_NE(list, nullptr);
     ASSERT_FALSE(list->isEnabled());
     const int before = list->currentIndex();
@@ -78,8 +77,8 @@ TEST_F(FrontDoorGui, WheelingAGreyedListSendsNothing) {
 }
 
 TEST_F(FrontDoorGui, TheSameListOnceTheRuleAllowsItIsSent) {
-    auto* mode = qobject_cast<ZzComboBox*>(Widget(kExposureMode));
-    auto* trigger = qobject_cast<ZzComboBox*>(Widget(kTriggerMode));
+    auto* mode = qobject_cast<ZzComboBox*>(Widget(ctl::kExposureMode));
+    auto* trigger = qobject_cast<ZzComboBox*>(Widget(ctl::kTriggerMode));
     ASSERT_NE(mode, nullptr);
     ASSERT_NE(trigger, nullptr);
     const int timed = mode->findText(QStringLiteral("Timed"));

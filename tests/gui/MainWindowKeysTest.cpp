@@ -16,6 +16,7 @@
 #include "GuiWorld.h"
 #include "gui/SpinArrows.h"
 #include "gui/ZzComboBox.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -37,7 +38,7 @@ protected:
 };
 
 TEST_F(MainWindowKeys, TypingIntoAnalogAllAndEnterWritesAndShowsTheCameraAnswer) {
-    QLineEdit* gain = Edit(1055);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
     ASSERT_NE(gain, nullptr);
     gain->setFocus();
     gain->selectAll();
@@ -52,22 +53,22 @@ TEST_F(MainWindowKeys, TypingIntoAnalogAllAndEnterWritesAndShowsTheCameraAnswer)
     EXPECT_NE(std::find(set, lines.end(), "FGA?"), lines.end());
     EXPECT_EQ(world.camera->Camera().Value("FGA"), 250);
     EXPECT_EQ(gain->text(), QStringLiteral("250"));
-    EXPECT_EQ(world.core->table.GetDataValue(1055), 250);
+    EXPECT_EQ(world.core->table.GetDataValue(ctl::kGainAnalogAll), 250);
     EXPECT_TRUE(world.window->isVisible());
     EXPECT_TRUE(world.sink.messages.empty());
 }
 
 TEST_F(MainWindowKeys, EnterInTheSameFieldAgainSendsNothing) {
-    QLineEdit* gain = Edit(1055);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
     gain->setFocus();
     QTest::keyClick(gain, Qt::Key_Return);
     EXPECT_TRUE(world.Received().empty());
 }
 
 TEST_F(MainWindowKeys, ArrowsAndUpDownKeysStepTheSpinner) {
-    QLineEdit* gain = Edit(1055);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
     const int before = gain->text().toInt();
-    auto* arrows = qobject_cast<SpinArrows*>(world.window->ControlWidget(1059));
+    auto* arrows = qobject_cast<SpinArrows*>(world.window->ControlWidget(ctl::kGainAnalogAllSpin));
     ASSERT_NE(arrows, nullptr);
     arrows->UpButton()->click();
     EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 1)));
@@ -80,7 +81,7 @@ TEST_F(MainWindowKeys, ArrowsAndUpDownKeysStepTheSpinner) {
     EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 3)));
     EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 2)));
     EXPECT_EQ(gain->text().toInt(), before + 2);
-    EXPECT_EQ(world.core->table.GetDataValue(1055), before + 2);
+    EXPECT_EQ(world.core->table.GetDataValue(ctl::kGainAnalogAll), before + 2);
 
     // A number typed but not committed is where the step starts, as the arrows take it.
     gain->selectAll();
@@ -89,9 +90,9 @@ TEST_F(MainWindowKeys, ArrowsAndUpDownKeysStepTheSpinner) {
     EXPECT_TRUE(world.ReceivedLine("FGA=" + std::to_string(before + 11)));
 
     // At the lower limit a step down stores the limit again: nothing to send.
-    const ControlState* spinner = world.window->Model().Find(1059);
+    const ControlState* spinner = world.window->Model().Find(ctl::kGainAnalogAllSpin);
     ASSERT_NE(spinner, nullptr);
-    world.window->Model().SetText(1055, std::to_string(spinner->rangeMin));
+    world.window->Model().SetText(ctl::kGainAnalogAll, std::to_string(spinner->rangeMin));
     QTest::keyClick(gain, Qt::Key_Return);
     world.camera->Camera().ClearTranscript();
     arrows->DownButton()->click();
@@ -100,8 +101,10 @@ TEST_F(MainWindowKeys, ArrowsAndUpDownKeysStepTheSpinner) {
 }
 
 TEST_F(MainWindowKeys, EnterNeverClosesTheWindow) {
-    QWidget* targets[] = {world.window.get(), world.window->TabBar(), List(1352),
-                          world.window->ControlWidget(1882) /* a push button */, Edit(1055)};
+    QWidget* targets[] = {
+        world.window.get(), world.window->TabBar(), List(ctl::kTriggerOverlap),
+        world.window->ControlWidget(ctl::kTriggerSoftTriggerButton) /* a push button */,
+        Edit(ctl::kGainAnalogAll)};
     for (QWidget* target : targets) {
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, Qt::Key_Return);
@@ -114,12 +117,12 @@ TEST_F(MainWindowKeys, EnterNeverClosesTheWindow) {
 }
 
 TEST_F(MainWindowKeys, EscapeInAnEditFieldOrOnAButtonDoesNothing) {
-    QLineEdit* gain = Edit(1055);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
     gain->setFocus();
     gain->selectAll();
     QTest::keyClicks(gain, QStringLiteral("77"));
     QTest::keyClick(gain, Qt::Key_Escape);
-    QTest::keyClick(world.window->ControlWidget(1882), Qt::Key_Escape);
+    QTest::keyClick(world.window->ControlWidget(ctl::kTriggerSoftTriggerButton), Qt::Key_Escape);
     EXPECT_TRUE(world.window->isVisible());
     EXPECT_TRUE(world.sink.messages.empty());
     EXPECT_EQ(gain->text(), QStringLiteral("77")) << "the typed text stays";
@@ -127,7 +130,7 @@ TEST_F(MainWindowKeys, EscapeInAnEditFieldOrOnAButtonDoesNothing) {
 }
 
 TEST_F(MainWindowKeys, EscapeOnTheTabControlAsksTheExitQuestionAndNoKeepsEverything) {
-    QLineEdit* gain = Edit(1055);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
     const QString shown = gain->text();
     world.window->TabBar()->setCurrentIndex(2);
     world.sink.answers.push_back(MsgAnswer::No);
@@ -170,29 +173,29 @@ TEST_F(MainWindowKeys, TheCloseBoxAsksAndTheCameraResetDoesNot) {
 }
 
 TEST_F(MainWindowKeys, EscapeInAnOpenDropDownTakesTheEntryAsEnterWould) {
-    ZzComboBox* overlap = List(1352);  // "Off", "ReadOut"
+    ZzComboBox* overlap = List(ctl::kTriggerOverlap);  // "Off", "ReadOut"
     ASSERT_NE(overlap, nullptr);
     ASSERT_EQ(overlap->currentIndex(), 0);
     overlap->showPopup();
     ASSERT_TRUE(overlap->DropDownOpen());
-    EXPECT_TRUE(world.core && world.window->Model().Find(1352)->dropDownOpen);
+    EXPECT_TRUE(world.core && world.window->Model().Find(ctl::kTriggerOverlap)->dropDownOpen);
     QAbstractItemView* view = overlap->view();
     view->setCurrentIndex(view->model()->index(1, 0));
 
     QTest::keyClick(view, Qt::Key_Escape);
 
     EXPECT_FALSE(overlap->DropDownOpen());
-    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+    EXPECT_FALSE(world.window->Model().Find(ctl::kTriggerOverlap)->dropDownOpen);
     EXPECT_EQ(overlap->currentIndex(), 1);
-    EXPECT_EQ(world.window->Model().Find(1352)->selection, 1);
-    EXPECT_EQ(world.core->table.GetDataValue(1352), 1);
+    EXPECT_EQ(world.window->Model().Find(ctl::kTriggerOverlap)->selection, 1);
+    EXPECT_EQ(world.core->table.GetDataValue(ctl::kTriggerOverlap), 1);
     EXPECT_FALSE(world.Received().empty()) << "the choice was written";
     EXPECT_TRUE(world.sink.messages.empty()) << "no exit question";
     EXPECT_TRUE(world.window->isVisible());
 }
 
 TEST_F(MainWindowKeys, EnterInAnOpenDropDownTakesTheHighlightedEntry) {
-    ZzComboBox* overlap = List(1352);  // "Off", "ReadOut"
+    ZzComboBox* overlap = List(ctl::kTriggerOverlap);  // "Off", "ReadOut"
     ASSERT_EQ(overlap->currentIndex(), 0);
     overlap->showPopup();
     ASSERT_TRUE(overlap->DropDownOpen());
@@ -203,7 +206,7 @@ TEST_F(MainWindowKeys, EnterInAnOpenDropDownTakesTheHighlightedEntry) {
 
     EXPECT_FALSE(overlap->DropDownOpen());
     EXPECT_EQ(overlap->currentIndex(), 1);
-    EXPECT_EQ(world.core->table.GetDataValue(1352), 1);
+    EXPECT_EQ(world.core->table.GetDataValue(ctl::kTriggerOverlap), 1);
     EXPECT_FALSE(world.Received().empty()) << "the choice was written";
     EXPECT_TRUE(world.sink.messages.empty());
     EXPECT_TRUE(world.window->isVisible());
@@ -220,7 +223,7 @@ TEST_F(MainWindowKeys, EscapeLeavesTheMenuBarWithoutTheExitQuestion) {
 }
 
 TEST_F(MainWindowKeys, TheDropDownStateFollowsThePopupHoweverItCloses) {
-    ZzComboBox* overlap = List(1352);
+    ZzComboBox* overlap = List(ctl::kTriggerOverlap);
     // Closed by a click outside it.
     overlap->showPopup();
     ASSERT_TRUE(overlap->DropDownOpen());
@@ -228,27 +231,27 @@ TEST_F(MainWindowKeys, TheDropDownStateFollowsThePopupHoweverItCloses) {
     QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
     if (popup->isVisible()) popup->close();
     EXPECT_FALSE(overlap->DropDownOpen());
-    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+    EXPECT_FALSE(world.window->Model().Find(ctl::kTriggerOverlap)->dropDownOpen);
 
     // A list without entries has no drop-down part to open.
-    world.window->Model().ClearEntries(1352);
+    world.window->Model().ClearEntries(ctl::kTriggerOverlap);
     overlap->showPopup();
     EXPECT_FALSE(overlap->DropDownOpen());
-    EXPECT_FALSE(world.window->Model().Find(1352)->dropDownOpen);
+    EXPECT_FALSE(world.window->Model().Find(ctl::kTriggerOverlap)->dropDownOpen);
 }
 
 TEST_F(MainWindowKeys, EscapeOnAClosedListDoesNothing) {
-    ZzComboBox* overlap = List(1352);
+    ZzComboBox* overlap = List(ctl::kTriggerOverlap);
     QTest::keyClick(overlap, Qt::Key_Escape);
     EXPECT_TRUE(world.sink.messages.empty());
     EXPECT_TRUE(world.Received().empty());
 }
 
 TEST_F(MainWindowKeys, ASelectionMadeByTheLogicSendsNothing) {
-    world.window->Model().SetSelection(1352, 1);
-    EXPECT_EQ(List(1352)->currentIndex(), 1);
-    world.window->Model().SetText(1055, "123");
-    EXPECT_EQ(Edit(1055)->text(), QStringLiteral("123"));
+    world.window->Model().SetSelection(ctl::kTriggerOverlap, 1);
+    EXPECT_EQ(List(ctl::kTriggerOverlap)->currentIndex(), 1);
+    world.window->Model().SetText(ctl::kGainAnalogAll, "123");
+    EXPECT_EQ(Edit(ctl::kGainAnalogAll)->text(), QStringLiteral("123"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(world.Received().empty());
 }
@@ -277,8 +280,8 @@ namespace {
 TEST_F(MainWindowKeys, LeavingAFieldCommitsItButAReloadTakingTheFocusDoesNot) {
     world.window->activateWindow();
     QApplication::setActiveWindow(world.window.get());
-    QLineEdit* gain = Edit(1055);
-    QLineEdit* black = Edit(1797);
+    QLineEdit* gain = Edit(ctl::kGainAnalogAll);
+    QLineEdit* black = Edit(ctl::kBlackLevelAll);
     ASSERT_NE(black, nullptr);
     gain->setFocus();
     if (!gain->hasFocus()) GTEST_SKIP() << "the platform gives no keyboard focus";

@@ -25,6 +25,7 @@
 #include "gui/DialogParent.h"
 #include "gui/QtEventPump.h"
 #include "gui/QtMessageSink.h"
+#include "layouts/ControlIds.h"
 #include "sim/SimulatedPort.h"
 
 namespace zz::test {
@@ -158,7 +159,6 @@ TEST(RealDesktop, ATooltipAndTheStatusTextAreShown) {
     if (qEnvironmentVariableIsEmpty("ZADIZAVU_REAL_DESKTOP"))
         GTEST_SKIP() << "runs on a real X server through tests/gui/real-desktop.sh";
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    constexpr int kExposure = 1338;
 
     QTemporaryDir dir;
     QtMessageSink sink(QStringLiteral("QR-880X-SLK Control Tool"));
@@ -188,7 +188,7 @@ TEST(RealDesktop, ATooltipAndTheStatusTextAreShown) {
                 {QStringLiteral("-window"), QStringLiteral("root"),
                  QDir(shots).filePath(QStringLiteral("status-text.png"))});
 
-    QWidget* field = window.ControlWidget(kExposure);
+    QWidget* field = window.ControlWidget(ctl::kExposureTimeCommon);
     ASSERT_NE(field, nullptr);
     const QPoint over = field->mapToGlobal(field->rect().center());
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),

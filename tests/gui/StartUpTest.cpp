@@ -18,6 +18,7 @@
 #include "GuiWorld.h"
 #include "gui/CZadiZavuApp.h"
 #include "gui/StatusStripLabel.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -68,7 +69,7 @@ TEST(StartUp, NoCameraOnAnOpenPortShowsNoMessageAndTheDefaults) {
     EXPECT_EQ(sent.find("FGA?"), std::string::npos) << sent;
     EXPECT_NE(sent.find('?'), std::string::npos) << "the model query went out";
     // The table keeps its defaults (the region height, for one).
-    const int row = world.core->table.FindRow(1359);
+    const int row = world.core->table.FindRow(ctl::kImageFormatHeight);
     ASSERT_GE(row, 0);
     EXPECT_EQ(world.core->table.Row(row).dataValue, 2056);
     EXPECT_EQ(world.window->windowTitle(), QStringLiteral("QR-880X-SLK Control Tool  Ver 0.05"));
@@ -99,7 +100,7 @@ TEST(StartUp, ConnectedStartReadsTheCameraAndShowsOnline) {
     EXPECT_FALSE(world.window->StatusStrip()->pixmap().isNull());
     const auto value = world.camera->Camera().Value("FGA");
     ASSERT_TRUE(value.has_value());
-    auto* gain = qobject_cast<QLineEdit*>(world.window->ControlWidget(1055));
+    auto* gain = qobject_cast<QLineEdit*>(world.window->ControlWidget(ctl::kGainAnalogAll));
     EXPECT_EQ(gain->text().toInt(), *value);
     EXPECT_TRUE(world.window->isEnabled()) << "the read-all pass enabled the window again";
 

@@ -10,13 +10,13 @@
 
 #include "GuiWorld.h"
 #include "gui/CTabSheetDialog.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
 namespace {
 
 const char* const kExitQuestion = "Are you sure to terminate the Rarari Radeviz Oded ?";
-constexpr int kCameraReset = 1014;
 
 class SystemPageGui : public ::testing::Test {
 protected:
@@ -40,8 +40,8 @@ protected:
 
 TEST_F(SystemPageGui, SuccessfulCameraResetEndsTheToolWithoutAsking) {
     QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
-    ASSERT_NE(Button(kCameraReset), nullptr);
-    Button(kCameraReset)->click();
+    ASSERT_NE(Button(ctl::kCameraResetButton), nullptr);
+    Button(ctl::kCameraResetButton)->click();
     EXPECT_TRUE(world.ReceivedLine("CRS00=1"));
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(world.window->isVisible());
@@ -55,7 +55,7 @@ TEST_F(SystemPageGui, FailedCameraResetKeepsTheToolRunning) {
     refuse.text = "ERR Busy";
     world.camera->Camera().SetFault(refuse);
     QSignalSpy closed(world.window.get(), &CZadiZavuDlg::Closed);
-    Button(kCameraReset)->click();
+    Button(ctl::kCameraResetButton)->click();
     EXPECT_EQ(closed.count(), 0);
     EXPECT_TRUE(world.window->isVisible());
     EXPECT_EQ(world.CountMessages("Failed sending \"Camera Reset Command\"."), 1);
@@ -84,8 +84,9 @@ TEST_F(SystemPageGui, XmlVersionIsOneRowAndTheSupportedRateGroupIsDisabled) {
     QTabBar* tabs = world.window->TabBar();
     tabs->setCurrentIndex(tabs->count() - 1);  // the system page is the last tab
     QApplication::processEvents();
-    QWidget* digits[3] = {world.window->ControlWidget(2602), world.window->ControlWidget(2603),
-                          world.window->ControlWidget(2604)};
+    QWidget* digits[3] = {world.window->ControlWidget(ctl::kXMLVersionMajor),
+                          world.window->ControlWidget(ctl::kXMLVersionMinor),
+                          world.window->ControlWidget(ctl::kXMLVersionSub)};
     for (QWidget* digit : digits) ASSERT_NE(digit, nullptr);
     const QPoint first = digits[0]->mapTo(page, QPoint(0, 0));
     int previousX = first.x();
@@ -105,8 +106,8 @@ TEST_F(SystemPageGui, XmlVersionIsOneRowAndTheSupportedRateGroupIsDisabled) {
             EXPECT_TRUE(box->isEnabled()) << title.toStdString();
         }
     }
-    ASSERT_NE(world.window->ControlWidget(2898), nullptr);
-    EXPECT_FALSE(world.window->ControlWidget(2898)->isEnabled());
+    ASSERT_NE(world.window->ControlWidget(ctl::kSupportedBaudRateMaxRate), nullptr);
+    EXPECT_FALSE(world.window->ControlWidget(ctl::kSupportedBaudRateMaxRate)->isEnabled());
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include <algorithm>
 
 #include "GuiWorld.h"
-#include "gui/CTabSheetDialog.h"
 #include "binding/SettingsReloader.h"
+#include "gui/CTabSheetDialog.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -83,7 +84,8 @@ TEST(FactoryKeySequence, TogglesBothWaysAndReturnsToTheFirstPage) {
     EXPECT_FALSE(world.window->KeySequenceArmed());
 
     tabs->setCurrentIndex(5);
-    PressSequence(world.window->ControlWidget(1055), code);  // works inside a page as well
+    PressSequence(world.window->ControlWidget(ctl::kGainAnalogAll),
+                  code);  // works inside a page as well
     EXPECT_EQ(world.core->factoryMode.Value(), 0);
     EXPECT_EQ(tabs->count(), 5);
     EXPECT_EQ(world.window->CurrentPageIndex(), 0);
@@ -96,9 +98,9 @@ TEST(FactoryKeySequence, PendingChangesAreWrittenAndCommittedWithTheNewMode) {
     world.StartSimulated(0, 0);
     world.camera->Camera().ClearTranscript();
     // A value the table holds but has not written yet.
-    const int row = world.core->table.FindRow(1055);
+    const int row = world.core->table.FindRow(ctl::kGainAnalogAll);
     ASSERT_GE(row, 0);
-    world.core->table.SetDataValue(1055, 222);
+    world.core->table.SetDataValue(ctl::kGainAnalogAll, 222);
     ASSERT_TRUE(world.core->table.IsChanged(row));
 
     PressSequence(world.window->TabBar(), world.core->settings.FactoryAccessCode());
@@ -216,7 +218,7 @@ TEST(Menu, ReloadReadsTheCameraAgainAndExitAsks) {
     world.camera->Camera().Evaluate("FGA=321");  // changed behind the tool's back
     world.window->MenuAction(CZadiZavuDlg::kCmdReload)->trigger();
     EXPECT_TRUE(world.ReceivedLine("FGA?"));
-    EXPECT_EQ(world.window->Model().Find(1055)->text, "321");
+    EXPECT_EQ(world.window->Model().Find(ctl::kGainAnalogAll)->text, "321");
 
     world.sink.answers.push_back(MsgAnswer::No);
     world.window->MenuAction(CZadiZavuDlg::kCmdExit)->trigger();

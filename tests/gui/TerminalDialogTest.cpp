@@ -22,6 +22,7 @@
 #include "gui/CTerminalDialog.h"
 #include "gui/StatusStripLabel.h"
 #include "gui/TrafficList.h"
+#include "layouts/ControlIds.h"
 #include "platform/FileChooser.h"
 #include "support/QueuedFileChooser.h"
 
@@ -104,7 +105,8 @@ TEST_F(TerminalDialog, CreatedHiddenAtStartUpListingTheTrafficAndJoiningBothList
 
 TEST_F(TerminalDialog, TheSystemPageButtonShowsItAndCloseOrEscapeHideIt) {
     Start(1);  // the system page is the factory page
-    auto* button = qobject_cast<QAbstractButton*>(world.window->ControlWidget(1012));
+    auto* button =
+        qobject_cast<QAbstractButton*>(world.window->ControlWidget(ctl::kTerminalButton));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("Terminal"));
     button->click();

@@ -8,30 +8,45 @@
 #include <vector>
 
 #include "binding/ControlTable.h"
+#include "layouts/ControlIds.h"
 #include "layouts/Inventory.h"
 
 namespace zz {
 namespace {
 
 // Bound controls that no created page carries (dialog 120 is never created either).
-const std::set<int> kOnNoPage = {1773, 1777, 1781, 1788, 1795, 1802, 1822, 1828, 1830, 1832, 1834,
-                                 1836, 1870, 1885, 1934, 2349, 2350, 2351, 2352, 2551, 2572, 2580,
-                                 2608, 2694, 2695, 2696, 2870, 2872, 2877, 2878, 2879, 2880, 2906,
-                                 1900, 1901, 1902, 1903, 1904, 1935, 1937, 1939, 1941};
+const std::set<int> kOnNoPage = {
+    ctl::kRow1773,   ctl::kRow1777,   ctl::kRow1781,   ctl::kRow1788,   ctl::kRow1795,
+    ctl::kRow1802,   ctl::kRow1822,   ctl::kRow1828,   ctl::kRow1830,   ctl::kRow1832,
+    ctl::kRow1834,   ctl::kRow1836,   ctl::kRowALCCM,  ctl::kRowALCS,   ctl::kRow1934,
+    ctl::kRowPGINV0, ctl::kRowPGINV1, ctl::kRowPGINV2, ctl::kRowPGINV3, ctl::kRow2551,
+    ctl::kRowSQLUT,  ctl::kRowFAS,    ctl::kRowABG,    ctl::kRow2694,   ctl::kRow2695,
+    ctl::kRow2696,   ctl::kRow2870,   ctl::kRowMRMD1,  ctl::kRow2877,   ctl::kRow2878,
+    ctl::kRow2879,   ctl::kRow2880,   ctl::kRowMRMD2,  ctl::kRow1900,   ctl::kRow1901,
+    ctl::kRow1902,   ctl::kRowBOCM3,  ctl::kRowBOCM4,  ctl::kRow1935,   ctl::kRowDBSTO1,
+    ctl::kRow1939,   ctl::kRowDBSTO2};
 
 // Number rows shown without a spinner: the colour matrix and enhancer values, which the logic
 // clamps and sends itself, and the supported baud rate, which is a read-only text.
-const std::set<int> kNumberRowsWithoutSpinner = {2631, 2633, 2635, 2637, 2640, 2643, 2646, 2649,
-                                                 2652, 2655, 2657, 2659, 2669, 2671, 2673};
-const std::set<int> kNumberRowsReadOnly = {2898};
+const std::set<int> kNumberRowsWithoutSpinner = {
+    ctl::kColorMatrixRR,        ctl::kColorMatrixRG,     ctl::kColorMatrixRB,
+    ctl::kColorMatrixGR,        ctl::kColorMatrixGG,     ctl::kColorMatrixGB,
+    ctl::kColorMatrixBR,        ctl::kColorMatrixBG,     ctl::kColorMatrixBB,
+    ctl::kColorEnhancerRed,     ctl::kColorEnhancerCyan, ctl::kColorEnhancerGreen,
+    ctl::kColorEnhancerMagenta, ctl::kColorEnhancerBlue, ctl::kColorEnhancerYellow};
+const std::set<int> kNumberRowsReadOnly = {ctl::kSupportedBaudRateMaxRate};
 
 // List rows whose control is a counter button or the counter's value field.
 const std::map<int, ControlClass> kListRowsNotLists = {
-    {2811, ControlClass::PushButton}, {2814, ControlClass::PushButton},
-    {2816, ControlClass::PushButton}, {2819, ControlClass::PushButton},
-    {2821, ControlClass::PushButton}, {2824, ControlClass::PushButton},
-    {2812, ControlClass::Edit},       {2817, ControlClass::Edit},
-    {2822, ControlClass::Edit}};
+    {ctl::kCounter0ResetButton, ControlClass::PushButton},
+    {ctl::kCounter0ReadButton, ControlClass::PushButton},
+    {ctl::kCounter1ResetButton, ControlClass::PushButton},
+    {ctl::kCounter1ReadButton, ControlClass::PushButton},
+    {ctl::kCounter2ResetButton, ControlClass::PushButton},
+    {ctl::kCounter2ReadButton, ControlClass::PushButton},
+    {ctl::kCounter0Value, ControlClass::Edit},
+    {ctl::kCounter1Value, ControlClass::Edit},
+    {ctl::kCounter2Value, ControlClass::Edit}};
 
 // Every page (main window excluded) that holds the control, by dialog id.
 std::vector<int> PagesHolding(int ctrlId) {
@@ -84,11 +99,11 @@ TEST(PageInventory, MainWindowHoldsTabControlAndStatusStrip) {
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(main->controls.size(), 2u);
     int dialog = 0;
-    const ControlSpec* tab = FindControlSpec(1244, &dialog);
+    const ControlSpec* tab = FindControlSpec(ctl::kMainTab, &dialog);
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(tab->cls, ControlClass::Tab);
     EXPECT_EQ(dialog, 103);
-    const ControlSpec* strip = FindControlSpec(1161, &dialog);
+    const ControlSpec* strip = FindControlSpec(ctl::kOnlineStatusStrip, &dialog);
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->cls, ControlClass::Bitmap);
     EXPECT_EQ(dialog, 103);
@@ -96,15 +111,15 @@ TEST(PageInventory, MainWindowHoldsTabControlAndStatusStrip) {
 
 TEST(PageInventory, FindControlSpecReportsThePageAndMissesUnknownIds) {
     int dialog = -1;
-    const ControlSpec* c = FindControlSpec(2806, &dialog);
+    const ControlSpec* c = FindControlSpec(ctl::kSequencerSettingsWriteButton, &dialog);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->id, 2806);
+    EXPECT_EQ(c->id, ctl::kSequencerSettingsWriteButton);
     EXPECT_EQ(dialog, 115);
     dialog = -1;
     EXPECT_EQ(FindControlSpec(9999, &dialog), nullptr);
     EXPECT_EQ(dialog, -1);  // untouched on a miss
     EXPECT_EQ(FindControlSpec(-1), nullptr);
-    EXPECT_NE(FindControlSpec(1349), nullptr);  // the out parameter is optional
+    EXPECT_NE(FindControlSpec(ctl::kTriggerSource), nullptr);  // the out parameter is optional
 }
 
 TEST(PageInventory, EveryBoundControlIsOnExactlyOnePageUnlessItHasNone) {
@@ -205,22 +220,111 @@ TEST(PageInventory, IdsAreUniqueAndEveryEditSpinnerPairPointsBothWays) {
 
 TEST(PageInventory, ActionButtonsAreOnTheirPages) {
     const std::map<int, std::vector<int>> buttonsByPage = {
-        {112, {1882}},
-        {113, {1405, 1573, 1871, 2522, 2523, 2528, 2529, 2534, 2535, 2920, 2921}},
-        {114, {1432, 2811, 2814, 2816, 2819, 2821, 2824}},
-        {115, {2569, 2571, 2806}},
-        {125, {1409, 1413, 1430, 1431, 1433, 1437, 1453, 1464, 1512, 1513, 1515,
-               1517, 1519, 1521, 2581, 2585, 2589, 2882, 2883, 2884, 5166}},
+        {112, {ctl::kTriggerSoftTriggerButton}},
+        {113,
+         {ctl::kShadingCorrectionRecalibrateShadingButton, ctl::kLUTOpenLUTTableButton,
+          ctl::kALCControlStatusReadButton, ctl::kLUTReadRButton, ctl::kLUTWriteRButton,
+          ctl::kLUTReadGButton, ctl::kLUTWriteGButton, ctl::kLUTReadBButton, ctl::kLUTWriteBButton,
+          ctl::kAWBControlResultReadButton, ctl::kShadingCorrectionResultReadButton}},
+        {114,
+         {ctl::kTemperatureGetButton, ctl::kCounter0ResetButton, ctl::kCounter0ReadButton,
+          ctl::kCounter1ResetButton, ctl::kCounter1ReadButton, ctl::kCounter2ResetButton,
+          ctl::kCounter2ReadButton}},
+        {115,
+         {ctl::kSequencerControlReadActiveIndexButton, ctl::kSequencerControlResetButton,
+          ctl::kSequencerSettingsWriteButton}},
+        {125,
+         {ctl::kBlemishControlDetectButton,
+          ctl::kBlemishControlStoreButton,
+          ctl::kBlemishWhiteRedHorizontalWriteButton,
+          ctl::kBlemishWhiteRedVerticalWriteButton,
+          ctl::kBlemishWhiteGreenHorizontalWriteButton,
+          ctl::kBlemishWhiteGreenVerticalWriteButton,
+          ctl::kBlemishWhiteBlueHorizontalWriteButton,
+          ctl::kBlemishWhiteBlueVerticalWriteButton,
+          ctl::kBlemishWhiteRedHorizontalReadButton,
+          ctl::kBlemishWhiteRedVerticalReadButton,
+          ctl::kBlemishWhiteGreenHorizontalReadButton,
+          ctl::kBlemishWhiteGreenVerticalReadButton,
+          ctl::kBlemishWhiteBlueHorizontalReadButton,
+          ctl::kBlemishWhiteBlueVerticalReadButton,
+          ctl::kBlemishWhiteRedThresholdReadButton,
+          ctl::kBlemishWhiteGreenThresholdReadButton,
+          ctl::kBlemishWhiteBlueThresholdReadButton,
+          ctl::kBlemishWhiteRedClearButton,
+          ctl::kBlemishWhiteGreenClearButton,
+          ctl::kBlemishWhiteBlueClearButton,
+          ctl::kBlemishControlResultReadButton}},
         {107,
-         {1012, 1014, 1024, 1520, 1522, 1523, 1524, 1650, 2553, 2561, 2562, 2567, 2568, 2584, 2588,
-          2605}},
+         {ctl::kTerminalButton, ctl::kCameraResetButton, ctl::kStoreAllButton,
+          ctl::kBlemishBlackHorizontalWriteButton, ctl::kBlemishBlackHorizontalReadButton,
+          ctl::kBlemishBlackVerticalWriteButton, ctl::kBlemishBlackVerticalReadButton,
+          ctl::kBlemishBlackRecalibrateButton, ctl::kBlemishWhiteRecalibrateButton,
+          ctl::kBlemishWhiteHorizontalWriteButton, ctl::kBlemishWhiteHorizontalReadButton,
+          ctl::kBlemishWhiteVerticalWriteButton, ctl::kBlemishWhiteVerticalReadButton,
+          ctl::kBlemishWhiteReadCompensationNumberButton,
+          ctl::kBlemishBlackReadCompensationNumberButton, ctl::kXMLVersionReadButton}},
     };
     // The buttons that the dispatcher gives an action, all of which must exist.
-    const std::set<int> withAction = {
-        1012, 1014, 1024, 1405, 1409, 1413, 1430, 1431, 1432, 1433, 1437, 1453, 1464, 1512, 1513,
-        1515, 1517, 1519, 1520, 1521, 1522, 1523, 1524, 1573, 1650, 1871, 1882, 2522, 2523, 2528,
-        2529, 2534, 2535, 2553, 2561, 2562, 2567, 2568, 2569, 2571, 2581, 2584, 2585, 2588, 2589,
-        2605, 2806, 2811, 2814, 2816, 2819, 2821, 2824, 2882, 2883, 2884, 2920, 2921, 5166};
+    const std::set<int> withAction = {ctl::kTerminalButton,
+                                      ctl::kCameraResetButton,
+                                      ctl::kStoreAllButton,
+                                      ctl::kShadingCorrectionRecalibrateShadingButton,
+                                      ctl::kBlemishControlDetectButton,
+                                      ctl::kBlemishControlStoreButton,
+                                      ctl::kBlemishWhiteRedHorizontalWriteButton,
+                                      ctl::kBlemishWhiteRedVerticalWriteButton,
+                                      ctl::kTemperatureGetButton,
+                                      ctl::kBlemishWhiteGreenHorizontalWriteButton,
+                                      ctl::kBlemishWhiteGreenVerticalWriteButton,
+                                      ctl::kBlemishWhiteBlueHorizontalWriteButton,
+                                      ctl::kBlemishWhiteBlueVerticalWriteButton,
+                                      ctl::kBlemishWhiteRedHorizontalReadButton,
+                                      ctl::kBlemishWhiteRedVerticalReadButton,
+                                      ctl::kBlemishWhiteGreenHorizontalReadButton,
+                                      ctl::kBlemishWhiteGreenVerticalReadButton,
+                                      ctl::kBlemishWhiteBlueHorizontalReadButton,
+                                      ctl::kBlemishBlackHorizontalWriteButton,
+                                      ctl::kBlemishWhiteBlueVerticalReadButton,
+                                      ctl::kBlemishBlackHorizontalReadButton,
+                                      ctl::kBlemishBlackVerticalWriteButton,
+                                      ctl::kBlemishBlackVerticalReadButton,
+                                      ctl::kLUTOpenLUTTableButton,
+                                      ctl::kBlemishBlackRecalibrateButton,
+                                      ctl::kALCControlStatusReadButton,
+                                      ctl::kTriggerSoftTriggerButton,
+                                      ctl::kLUTReadRButton,
+                                      ctl::kLUTWriteRButton,
+                                      ctl::kLUTReadGButton,
+                                      ctl::kLUTWriteGButton,
+                                      ctl::kLUTReadBButton,
+                                      ctl::kLUTWriteBButton,
+                                      ctl::kBlemishWhiteRecalibrateButton,
+                                      ctl::kBlemishWhiteHorizontalWriteButton,
+                                      ctl::kBlemishWhiteHorizontalReadButton,
+                                      ctl::kBlemishWhiteVerticalWriteButton,
+                                      ctl::kBlemishWhiteVerticalReadButton,
+                                      ctl::kSequencerControlReadActiveIndexButton,
+                                      ctl::kSequencerControlResetButton,
+                                      ctl::kBlemishWhiteRedThresholdReadButton,
+                                      ctl::kBlemishWhiteReadCompensationNumberButton,
+                                      ctl::kBlemishWhiteGreenThresholdReadButton,
+                                      ctl::kBlemishBlackReadCompensationNumberButton,
+                                      ctl::kBlemishWhiteBlueThresholdReadButton,
+                                      ctl::kXMLVersionReadButton,
+                                      ctl::kSequencerSettingsWriteButton,
+                                      ctl::kCounter0ResetButton,
+                                      ctl::kCounter0ReadButton,
+                                      ctl::kCounter1ResetButton,
+                                      ctl::kCounter1ReadButton,
+                                      ctl::kCounter2ResetButton,
+                                      ctl::kCounter2ReadButton,
+                                      ctl::kBlemishWhiteRedClearButton,
+                                      ctl::kBlemishWhiteGreenClearButton,
+                                      ctl::kBlemishWhiteBlueClearButton,
+                                      ctl::kAWBControlResultReadButton,
+                                      ctl::kShadingCorrectionResultReadButton,
+                                      ctl::kBlemishControlResultReadButton};
     std::set<int> listed;
     for (const auto& [dialogId, ids] : buttonsByPage) {
         for (int id : ids) {
@@ -245,31 +349,43 @@ TEST(PageInventory, ListEntriesAsTheTemplatesHoldThem) {
         std::string last;
     };
     const Case cases[] = {
-        {1350, 4, {"RisingEdge", "FallingEdge", "LevelHigh", "LevelLow"}, "LevelLow"},
-        {1349, 16, {"PulseGenerator0", "PulseGenerator1"}, "Nand1Out"},
-        {1337, 3, {"Off", "Timed", "TriggerWidth"}, "TriggerWidth"},
-        {1580, 7, {"Off", "Once", "Continuous", "Preset3200K"}, "Preset7500K"},
-        {2664, 2, {"Sum", "AVerage"}, "AVerage"},
-        {1386, 7, {"Off", "GreyHorizontalRamp"}, "HorizontalColorBarMoving"},
-        {1407, 4, {"Base", "Medium", "Full", "Eighty-Bit"}, "Eighty-Bit"},
-        {2575, 9, {"0.45", "0.5", "0.55"}, "1.0"},
-        {1868, 2, {"FlatShading", "ColorShading"}, "ColorShading"},
-        {1356, 21, {"FrameActive", "ExposureActive", "FVAL", "FrameTriggerWait"}, "High"},
-        {2340, 18, {"FrameActive"}, "Nand1Out"},
-        {2341, 18, {"FrameActive"}, "Nand0Out"},
-        {2347,
+        {ctl::kTriggerActivation,
+         4,
+         {"RisingEdge", "FallingEdge", "LevelHigh", "LevelLow"},
+         "LevelLow"},
+        {ctl::kTriggerSource, 16, {"PulseGenerator0", "PulseGenerator1"}, "Nand1Out"},
+        {ctl::kExposureMode, 3, {"Off", "Timed", "TriggerWidth"}, "TriggerWidth"},
+        {ctl::kBalanceWhiteAutoMode,
+         7,
+         {"Off", "Once", "Continuous", "Preset3200K"},
+         "Preset7500K"},
+        {ctl::kBinningModeVertical, 2, {"Sum", "AVerage"}, "AVerage"},
+        {ctl::kTestPattern, 7, {"Off", "GreyHorizontalRamp"}, "HorizontalColorBarMoving"},
+        {ctl::kCameraLinkConfiguration, 4, {"Base", "Medium", "Full", "Eighty-Bit"}, "Eighty-Bit"},
+        {ctl::kLUTGamma, 9, {"0.45", "0.5", "0.55"}, "1.0"},
+        {ctl::kShadingCorrectionType, 2, {"FlatShading", "ColorShading"}, "ColorShading"},
+        {ctl::kLineSourceLine1TTLOut1Source,
+         21,
+         {"FrameActive", "ExposureActive", "FVAL", "FrameTriggerWait"},
+         "High"},
+        {ctl::kNANDNand0In2Input, 18, {"FrameActive"}, "Nand1Out"},
+        {ctl::kNANDNand1In1Input, 18, {"FrameActive"}, "Nand0Out"},
+        {ctl::kPulseGenerator2Source,
          17,
          {"FrameActive", "ExposureActive", "FrameTriggerWait", "PulseGenerator0", "PulseGenerator1",
           "PulseGenerator3", "UserOutput0"},
          "Nand1Out"},
-        {2909, 7, {"Off", "10us"}, "10ms"},
-        {2815, 2, {"Off", "ExposureStart"}, "ExposureStart"},
-        {2902, 2, {"TriggerSequencerMode", "CommandSequencerMode"}, "CommandSequencerMode"},
-        {2797, 2, {"1", "2"}, "2"},
-        {2675, 4, {"Low", "Middle", "High", "Strong"}, "Strong"},
-        {5152, 3, {"Off", "RG", "BG"}, "BG"},
-        {1422, 5, {"Baud9600"}, "Baud115200"},
-        {1470, 2, {"Default Area"}, "Update Area"},
+        {ctl::kOptInFilterFilterTime, 7, {"Off", "10us"}, "10ms"},
+        {ctl::kCounter1Source, 2, {"Off", "ExposureStart"}, "ExposureStart"},
+        {ctl::kSequencerControlType,
+         2,
+         {"TriggerSequencerMode", "CommandSequencerMode"},
+         "CommandSequencerMode"},
+        {ctl::kSequencerSettingsBinningH, 2, {"1", "2"}, "2"},
+        {ctl::kEdgeEnhancerLevel, 4, {"Low", "Middle", "High", "Strong"}, "Strong"},
+        {ctl::kPixelShiftCheckMode, 3, {"Off", "RG", "BG"}, "BG"},
+        {ctl::kDeviceSerialPortBaudRate, 5, {"Baud9600"}, "Baud115200"},
+        {ctl::kBootAreaSetArea, 2, {"Default Area"}, "Update Area"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.id);
@@ -304,30 +420,38 @@ TEST(PageInventory, StartStatesLabelsAndGroups) {
         const char* label;
     };
     const Case cases[] = {
-        {1407, false, true, false, 0, "Camera Link", "Configuration"},
-        {2539, false, false, false, 1020, "Gain Auto", "Mode"},
-        {1580, false, false, false, 1803, "Balance White Auto", "Mode"},
-        {2575, false, false, false, 1848, "LUT", "Gamma"},
-        {1855, true, false, false, 0, "Camera Model", "Model"},
-        {1016, true, false, false, 0, "Camera Model", "Set"},
-        {2606, false, true, false, 0, "XML Version", "Write"},
-        {2876, false, true, false, 0, "HightSpeedCom Mode", "Hight Speed ON"},
-        {1470, true, false, false, 0, "Boot Area Set", "Area"},
-        {2708, true, false, false, 0, "Temperature Factor", "Factor"},
-        {2553, true, false, false, 0, "Blemish White", "Recalibrate"},
-        {1650, true, false, false, 0, "Blemish Black", "Recalibrate"},
-        {1457, true, false, false, 0, "Blemish Black", "Horizontal"},
-        {1873, false, false, true, 0, "ALC Control", "Status"},
-        {2812, false, false, true, 0, "Counter 0", "Value"},
-        {2570, false, false, true, 0, "Sequencer Control", "Active Index"},
-        {5167, false, false, true, 0, "Blemish Control", "Result"},
-        {1134, false, false, true, 0, "Temperature", "C"},
-        {2898, false, true, true, 0, "SupportedBaudRate", "Max Rate"},
-        {1382, false, false, false, 0, "Trigger", "Delay (us)"},
-        {2793, false, false, false, 0, "Sequencer Settings", "Analog All "},
-        {1410, false, false, false, 0, "Blemish White (Red)", "Threshold (%)"},
-        {2882, false, false, false, 0, "Blemish White (Red)", "Clear"},
-        {1460, false, false, false, 0, "Blemish White (Blue)", "Vertical"},
+        {ctl::kCameraLinkConfiguration, false, true, false, 0, "Camera Link", "Configuration"},
+        {ctl::kGainAutoMode, false, false, false, ctl::kGainAutoModeLabel, "Gain Auto", "Mode"},
+        {ctl::kBalanceWhiteAutoMode, false, false, false, ctl::kBalanceWhiteAutoModeLabel,
+         "Balance White Auto", "Mode"},
+        {ctl::kLUTGamma, false, false, false, ctl::kLUTGammaLabel, "LUT", "Gamma"},
+        {ctl::kCameraModel, true, false, false, 0, "Camera Model", "Model"},
+        {ctl::kCameraModelSetButton, true, false, false, 0, "Camera Model", "Set"},
+        {ctl::kXMLVersionWriteButton, false, true, false, 0, "XML Version", "Write"},
+        {ctl::kHightSpeedComModeHightSpeedON, false, true, false, 0, "HightSpeedCom Mode",
+         "Hight Speed ON"},
+        {ctl::kBootAreaSetArea, true, false, false, 0, "Boot Area Set", "Area"},
+        {ctl::kTemperatureFactorFactor, true, false, false, 0, "Temperature Factor", "Factor"},
+        {ctl::kBlemishWhiteRecalibrateButton, true, false, false, 0, "Blemish White",
+         "Recalibrate"},
+        {ctl::kBlemishBlackRecalibrateButton, true, false, false, 0, "Blemish Black",
+         "Recalibrate"},
+        {ctl::kBlemishBlackHorizontal, true, false, false, 0, "Blemish Black", "Horizontal"},
+        {ctl::kALCControlStatus, false, false, true, 0, "ALC Control", "Status"},
+        {ctl::kCounter0Value, false, false, true, 0, "Counter 0", "Value"},
+        {ctl::kSequencerControlActiveIndex, false, false, true, 0, "Sequencer Control",
+         "Active Index"},
+        {ctl::kBlemishControlResult, false, false, true, 0, "Blemish Control", "Result"},
+        {ctl::kTemperatureC, false, false, true, 0, "Temperature", "C"},
+        {ctl::kSupportedBaudRateMaxRate, false, true, true, 0, "SupportedBaudRate", "Max Rate"},
+        {ctl::kTriggerDelay, false, false, false, 0, "Trigger", "Delay (us)"},
+        {ctl::kSequencerSettingsAnalogAllGain, false, false, false, 0, "Sequencer Settings",
+         "Analog All "},
+        {ctl::kBlemishWhiteRedThreshold, false, false, false, 0, "Blemish White (Red)",
+         "Threshold (%)"},
+        {ctl::kBlemishWhiteRedClearButton, false, false, false, 0, "Blemish White (Red)", "Clear"},
+        {ctl::kBlemishWhiteBlueVertical, false, false, false, 0, "Blemish White (Blue)",
+         "Vertical"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.id);
@@ -341,7 +465,8 @@ TEST(PageInventory, StartStatesLabelsAndGroups) {
         EXPECT_EQ(c->label, tc.label);
     }
     // A hidden field takes its spinner with it.
-    const ControlSpec* hiddenSpin = FindControlSpec(FindControlSpec(1457)->buddy);
+    const ControlSpec* hiddenSpin =
+        FindControlSpec(FindControlSpec(ctl::kBlemishBlackHorizontal)->buddy);
     ASSERT_NE(hiddenSpin, nullptr);
     EXPECT_TRUE(hiddenSpin->hidden);
 }
@@ -349,13 +474,45 @@ TEST(PageInventory, StartStatesLabelsAndGroups) {
 TEST(PageInventory, SpinnerIdsTheLogicAddresses) {
     // Edit -> spinner pairs that the logic or the other pages name by id.
     const std::pair<int, int> pairs[] = {
-        {1382, 1383}, {1363, 1364}, {1338, 1339}, {1343, 1344}, {1345, 1346}, {1347, 1348},
-        {1055, 1059}, {1787, 1794}, {1789, 1796}, {1791, 1800}, {1782, 1783}, {1786, 1792},
-        {1369, 1373}, {1370, 1374}, {1377, 1380}, {1376, 1379}, {1797, 1806}, {1754, 1757},
-        {1759, 1838}, {2515, 2516}, {1359, 1579}, {2513, 2514}, {1357, 1358}, {5132, 5133},
-        {5134, 5135}, {1366, 1371}, {2896, 5121}, {2703, 2704}, {2343, 2344}, {2779, 2780},
-        {2795, 2796}, {2912, 2913}, {2793, 2794}, {2918, 2919}, {5175, 5176}, {2712, 2713},
-        {2774, 2775}, {2518, 2519}, {2532, 2533},
+        {ctl::kTriggerDelay, ctl::kTriggerDelaySpin},
+        {ctl::kFrameRatePeriod, ctl::kFrameRatePeriodSpin},
+        {ctl::kExposureTimeCommon, ctl::kExposureTimeCommonSpin},
+        {ctl::kExposureTimeRed, ctl::kExposureTimeRedSpin},
+        {ctl::kExposureTimeGreen, ctl::kExposureTimeGreenSpin},
+        {ctl::kExposureTimeBlue, ctl::kExposureTimeBlueSpin},
+        {ctl::kGainAnalogAll, ctl::kGainAnalogAllSpin},
+        {ctl::kGainAnalogRed, ctl::kGainAnalogRedSpin},
+        {ctl::kGainAnalogGreen, ctl::kGainAnalogGreenSpin},
+        {ctl::kGainAnalogBlue, ctl::kGainAnalogBlueSpin},
+        {ctl::kGainDigitalRed, ctl::kGainDigitalRedSpin},
+        {ctl::kGainDigitalBlue, ctl::kGainDigitalBlueSpin},
+        {ctl::kGainAutoMax, ctl::kGainAutoMaxSpin},
+        {ctl::kGainAutoMin, ctl::kGainAutoMinSpin},
+        {ctl::kExposureAutoMin, ctl::kExposureAutoMinSpin},
+        {ctl::kExposureAutoMax, ctl::kExposureAutoMaxSpin},
+        {ctl::kBlackLevelAll, ctl::kBlackLevelAllSpin},
+        {ctl::kBlackLevelRed, ctl::kBlackLevelRedSpin},
+        {ctl::kBlackLevelBlue, ctl::kBlackLevelBlueSpin},
+        {ctl::kImageFormatWidth, ctl::kImageFormatWidthSpin},
+        {ctl::kImageFormatHeight, ctl::kImageFormatHeightSpin},
+        {ctl::kImageFormatOffsetX, ctl::kImageFormatOffsetXSpin},
+        {ctl::kImageFormatOffsetY, ctl::kImageFormatOffsetYSpin},
+        {ctl::kImageScalingHorizontal, ctl::kImageScalingHorizontalSpin},
+        {ctl::kImageScalingVertical, ctl::kImageScalingVerticalSpin},
+        {ctl::kALCControlTargetLevel, ctl::kALCControlTargetLevelSpin},
+        {ctl::kALCControlControlRatio, ctl::kALCControlControlRatioSpin},
+        {ctl::kAWBControlControlSpeed, ctl::kAWBControlControlSpeedSpin},
+        {ctl::kPGClockPreScalerDivider, ctl::kPGClockPreScalerDividerSpin},
+        {ctl::kSequencerSettingsIndex, ctl::kSequencerSettingsIndexSpin},
+        {ctl::kSequencerSettingsCommonExposureTime, ctl::kSequencerSettingsCommonExposureTimeSpin},
+        {ctl::kSequencerSettingsRedExposureTime, ctl::kSequencerSettingsRedExposureTimeSpin},
+        {ctl::kSequencerSettingsAnalogAllGain, ctl::kSequencerSettingsAnalogAllGainSpin},
+        {ctl::kSequencerSettingsAnalogGreenGain, ctl::kSequencerSettingsAnalogGreenGainSpin},
+        {ctl::kMultiROIHEnable, ctl::kMultiROIHEnableSpin},
+        {ctl::kMultiROIWidthIndex1, ctl::kMultiROIWidthIndex1Spin},
+        {ctl::kMultiROIOffsetYIndex8, ctl::kMultiROIOffsetYIndex8Spin},
+        {ctl::kLUTIndexR, ctl::kLUTIndexRSpin},
+        {ctl::kLUTDataB, ctl::kLUTDataBSpin},
     };
     for (const auto& [edit, spinner] : pairs) {
         SCOPED_TRACE(edit);
@@ -375,16 +532,16 @@ TEST(PageInventory, TablesNameTheirColumns) {
         const char* column;
     };
     const Case cases[] = {
-        {1958, "High", "Left"},
-        {1943, "Low", "Right"},
-        {1969, "Mid-High", "Mid-Left"},
-        {2633, "R", "G"},
-        {2646, "B", "R"},
-        {2736, "Offset Y", "Index 1"},
-        {2768, "Width", "Index 8"},
-        {2908, "Line2 Opt Out1", "Inverter"},
-        {2340, "Nand0 In2", "Input"},
-        {2526, "Data", "G"},
+        {ctl::kALCChannelAreaHighLeft, "High", "Left"},
+        {ctl::kALCChannelAreaLowRight, "Low", "Right"},
+        {ctl::kAWBChannelAreaMidHighMidLeft, "Mid-High", "Mid-Left"},
+        {ctl::kColorMatrixRG, "R", "G"},
+        {ctl::kColorMatrixBR, "B", "R"},
+        {ctl::kMultiROIOffsetYIndex1, "Offset Y", "Index 1"},
+        {ctl::kMultiROIWidthIndex8, "Width", "Index 8"},
+        {ctl::kLineSourceLine2OptOut1Inverter, "Line2 Opt Out1", "Inverter"},
+        {ctl::kNANDNand0In2Input, "Nand0 In2", "Input"},
+        {ctl::kLUTDataG, "Data", "G"},
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.id);

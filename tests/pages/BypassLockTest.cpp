@@ -6,31 +6,34 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
 
-constexpr int kBypass = 2594;
-constexpr int kBinningH = 1406, kBinningV = 1408;
-constexpr int kGainAuto = 2539, kGainAutoLabel = 1020;
-constexpr int kWhiteBalance = 1580, kWhiteBalanceLabel = 1803;
-constexpr int kExposureTimeMode = 1368, kIndividualGain = 2542;
-constexpr int kShadingMode = 1404, kShadingType = 1868, kRecalibrate = 1405;
-constexpr int kAlcReference = 5119, kAlcChannel = 5120;
-constexpr int kLutMode = 1381, kGamma = 2575, kGammaLabel = 1848;
-constexpr int kSequencerWrite = 2806;
-constexpr int kAlcSelectAll = 2540, kAwbSelectAll = 2543;
-constexpr int kFirstArea = 1943, kLastArea = 1974;
-
 // Lists the lock shows at their first entry (binning only where the model has it).
-const std::vector<int> kLockedLists = {kGainAuto,     kWhiteBalance, kShadingMode,
-                                       kAlcReference, kAlcChannel,   kLutMode};
+const std::vector<int> kLockedLists = {ctl::kGainAutoMode,
+                                       ctl::kBalanceWhiteAutoMode,
+                                       ctl::kShadingCorrectionMode,
+                                       ctl::kALCControlControlReference,
+                                       ctl::kALCControlControlChannel,
+                                       ctl::kLUTLUTMode};
 // Everything else the lock disables, with the labels of the locked lists.
 std::vector<int> LockedControls() {
-    std::vector<int> ids = {
-        kShadingType,    kRecalibrate, kGamma, kGammaLabel, kGainAutoLabel, kWhiteBalanceLabel,
-        kSequencerWrite, 2523,         2529,   2535,        kAlcSelectAll,  kAwbSelectAll};
-    for (int id = kFirstArea; id <= kLastArea; ++id) ids.push_back(id);
+    std::vector<int> ids = {ctl::kShadingCorrectionType,
+                            ctl::kShadingCorrectionRecalibrateShadingButton,
+                            ctl::kLUTGamma,
+                            ctl::kLUTGammaLabel,
+                            ctl::kGainAutoModeLabel,
+                            ctl::kBalanceWhiteAutoModeLabel,
+                            ctl::kSequencerSettingsWriteButton,
+                            ctl::kLUTWriteRButton,
+                            ctl::kLUTWriteGButton,
+                            ctl::kLUTWriteBButton,
+                            ctl::kALCChannelAreaSelectAll,
+                            ctl::kAWBChannelAreaSelectAll};
+    for (int id = ctl::kALCChannelAreaLowRight; id <= ctl::kAWBChannelAreaHighLeft; ++id)
+        ids.push_back(id);
     return ids;
 }
 
@@ -38,14 +41,15 @@ class BypassLockTest : public PagesFixture {
 protected:
     void ExpectLocked(bool binningLocked, const std::string& why) {
         std::vector<int> lists = kLockedLists;
-        if (binningLocked) lists.insert(lists.end(), {kBinningH, kBinningV});
+        if (binningLocked)
+            lists.insert(lists.end(), {ctl::kBinningHorizontal, ctl::kBinningVertical});
         for (int id : lists) {
             EXPECT_EQ(Control(id).selection, 0) << why << ": list " << id;
             EXPECT_FALSE(Control(id).enabled) << why << ": list " << id;
             EXPECT_NE(WhyUnreachable(id), "") << why << ": a user reaches " << id;
         }
         for (int id : LockedControls()) EXPECT_FALSE(Control(id).enabled) << why << ": " << id;
-        EXPECT_TRUE(Control(kExposureTimeMode).enabled) << why << ": not the bypass's";
+        EXPECT_TRUE(Control(ctl::kExposureTimeMode).enabled) << why << ": not the bypass's";
     }
 };
 
@@ -73,27 +77,27 @@ TEST_F(BypassLockTest, BypassOnAtStartUpLocksEverythingItNames) {
         for (const std::string& line : c.camera) why += " " + line;
         ExpectLocked(c.binningLocked, why);
         // Only shown: the bindings keep what the camera holds.
-        EXPECT_EQ(Table().GetDataValue(kWhiteBalance),
+        EXPECT_EQ(Table().GetDataValue(ctl::kBalanceWhiteAutoMode),
                   std::stoi(port->Camera().Evaluate("AWB?").substr(4)))
             << why;
         if (!c.binningLocked) {
-            EXPECT_EQ(Selected(kBinningH), "2") << why;
-            EXPECT_TRUE(Control(kBinningH).enabled) << why;
+            EXPECT_EQ(Selected(ctl::kBinningHorizontal), "2") << why;
+            EXPECT_TRUE(Control(ctl::kBinningHorizontal).enabled) << why;
         }
     }
 }
 
 TEST_F(BypassLockTest, ModeChangesUnderTheBypassKeepGainAutoAndWhiteBalanceLocked) {
     Start(0, {"AGC=2", "AWB=2", "HB=2"});
-    Choose(kBypass, "On");
+    Choose(ctl::kVideoProcessBypassMode, "On");
     ExpectLocked(true, "switched on");
     // Each rebuilds the white-balance list; the lock stays.
-    Choose(kExposureTimeMode, "Individual");
+    Choose(ctl::kExposureTimeMode, "Individual");
     ExpectLocked(true, "exposure time individual");
-    Choose(kIndividualGain, "On");
+    Choose(ctl::kGainIndividualMode, "On");
     ExpectLocked(true, "individual gain on");
-    Choose(kIndividualGain, "Off");
-    Choose(kExposureTimeMode, "Common");
+    Choose(ctl::kGainIndividualMode, "Off");
+    Choose(ctl::kExposureTimeMode, "Common");
     ExpectLocked(true, "back to common");
     ClearSent();
     // A reload while the camera bypasses keeps the lock too.
@@ -131,19 +135,20 @@ TEST_F(BypassLockTest, BypassOffGivesBackTheCameraValuesWithTheirLabels) {
         Start(0, c.camera);
         std::string why;
         for (const std::string& line : c.camera) why += " " + line;
-        Choose(kBypass, "Off");
-        EXPECT_EQ(Control(kGamma).enabled, c.gamma) << why;
-        EXPECT_EQ(Control(kGammaLabel).enabled, c.gamma) << why;
-        EXPECT_EQ(Control(kGainAuto).enabled, c.gainAuto) << why;
-        EXPECT_EQ(Control(kGainAutoLabel).enabled, c.gainAuto) << why;
-        EXPECT_EQ(Control(kWhiteBalance).enabled, c.balance) << why;
-        EXPECT_EQ(Control(kWhiteBalanceLabel).enabled, c.balance) << why;
-        EXPECT_EQ(Selected(kGainAuto), c.gainAutoShown) << why;
-        EXPECT_EQ(Selected(kWhiteBalance), c.balanceShown) << why;
+        Choose(ctl::kVideoProcessBypassMode, "Off");
+        EXPECT_EQ(Control(ctl::kLUTGamma).enabled, c.gamma) << why;
+        EXPECT_EQ(Control(ctl::kLUTGammaLabel).enabled, c.gamma) << why;
+        EXPECT_EQ(Control(ctl::kGainAutoMode).enabled, c.gainAuto) << why;
+        EXPECT_EQ(Control(ctl::kGainAutoModeLabel).enabled, c.gainAuto) << why;
+        EXPECT_EQ(Control(ctl::kBalanceWhiteAutoMode).enabled, c.balance) << why;
+        EXPECT_EQ(Control(ctl::kBalanceWhiteAutoModeLabel).enabled, c.balance) << why;
+        EXPECT_EQ(Selected(ctl::kGainAutoMode), c.gainAutoShown) << why;
+        EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), c.balanceShown) << why;
         if (c.gamma) {
-            EXPECT_EQ(Selected(kGamma), "0.5") << why;
+            EXPECT_EQ(Selected(ctl::kLUTGamma), "0.5") << why;
         }
-        for (int id : {kShadingMode, kLutMode, kBinningH, kBinningV, kSequencerWrite})
+        for (int id : {ctl::kShadingCorrectionMode, ctl::kLUTLUTMode, ctl::kBinningHorizontal,
+                       ctl::kBinningVertical, ctl::kSequencerSettingsWriteButton})
             EXPECT_TRUE(Control(id).enabled) << why << ": " << id;
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
@@ -17,9 +18,14 @@ TEST_F(ColourBlemishTest, MatrixEnhancerAndThresholdAreHeldInRangeAndSent) {
         const char* typed;
         const char* sent;
     } cases[] = {
-        {2631, "25", "CMVRR=20"},  {2631, "-30", "CMVRR=-20"}, {2652, "7", "CMVBB=7"},
-        {2655, "12", "CEVALR=10"}, {2655, "-3", "CEVALR=0"},   {1410, "150", "BMTHWR=100"},
-        {1410, "0", "BMTHWR=1"},   {1445, "42", "BMTHWB=42"},
+        {ctl::kColorMatrixRR, "25", "CMVRR=20"},
+        {ctl::kColorMatrixRR, "-30", "CMVRR=-20"},
+        {ctl::kColorMatrixBB, "7", "CMVBB=7"},
+        {ctl::kColorEnhancerRed, "12", "CEVALR=10"},
+        {ctl::kColorEnhancerRed, "-3", "CEVALR=0"},
+        {ctl::kBlemishWhiteRedThreshold, "150", "BMTHWR=100"},
+        {ctl::kBlemishWhiteRedThreshold, "0", "BMTHWR=1"},
+        {ctl::kBlemishWhiteBlueThreshold, "42", "BMTHWB=42"},
     };
     Start(0);
     for (const auto& c : cases) {
@@ -28,42 +34,42 @@ TEST_F(ColourBlemishTest, MatrixEnhancerAndThresholdAreHeldInRangeAndSent) {
         ASSERT_FALSE(Sent().empty()) << c.typed;
         EXPECT_EQ(Sent().front(), c.sent) << c.typed;
     }
-    EXPECT_EQ(Control(2655).text, "0");
-    EXPECT_EQ(Table().GetDataValue(1410), 1);
+    EXPECT_EQ(Control(ctl::kColorEnhancerRed).text, "0");
+    EXPECT_EQ(Table().GetDataValue(ctl::kBlemishWhiteRedThreshold), 1);
 }
 
 TEST_F(ColourBlemishTest, PositionReadSendsTheIndexAsTypedAndShowsTheAnswer) {
     Start(0, {"BMPYWG=7,300"});
-    Type(1423, "7");
+    Type(ctl::kBlemishWhiteGreenIndex, "7");
     EXPECT_EQ(Sent(), Lines{});  // the index is staged
-    Click(1517);
+    Click(ctl::kBlemishWhiteGreenVerticalReadButton);
     EXPECT_EQ(Sent(), Lines{"BMPYWG?7"});
-    EXPECT_EQ(Control(1441).text, "300");
-    EXPECT_EQ(Table().GetDataValue(1441), 300);
-    EXPECT_FALSE(Table().IsChanged(Table().FindRow(1441)));
+    EXPECT_EQ(Control(ctl::kBlemishWhiteGreenVertical).text, "300");
+    EXPECT_EQ(Table().GetDataValue(ctl::kBlemishWhiteGreenVertical), 300);
+    EXPECT_FALSE(Table().IsChanged(Table().FindRow(ctl::kBlemishWhiteGreenVertical)));
 }
 
 TEST_F(ColourBlemishTest, PositionWriteSendsIndexAndPosition) {
     Start(0);
-    Type(1423, "3");
-    Type(1427, "1200");
-    Click(1433);
+    Type(ctl::kBlemishWhiteGreenIndex, "3");
+    Type(ctl::kBlemishWhiteGreenHorizontal, "1200");
+    Click(ctl::kBlemishWhiteGreenHorizontalWriteButton);
     EXPECT_EQ(Sent(), Lines{"BMPXWG=3,1200"});
     ClearSent();
-    Click(1515);
-    EXPECT_EQ(Control(1427).text, "1200");
+    Click(ctl::kBlemishWhiteGreenHorizontalReadButton);
+    EXPECT_EQ(Control(ctl::kBlemishWhiteGreenHorizontal).text, "1200");
 }
 
 TEST_F(ColourBlemishTest, ClearRereadsGreenAndBlueButNotRed) {
     Start(0);
-    Type(1456, "5");
-    Click(2884);
+    Type(ctl::kBlemishWhiteBlueIndex, "5");
+    Click(ctl::kBlemishWhiteBlueClearButton);
     EXPECT_EQ(Sent(), (Lines{"BMCLRB=5", "BMPXWB?5", "BMPYWB?5"}));
-    EXPECT_EQ(Control(1449).text, "-1");
+    EXPECT_EQ(Control(ctl::kBlemishWhiteBlueHorizontal).text, "-1");
 
     ClearSent();
-    Type(1417, "5");
-    Click(2882);
+    Type(ctl::kBlemishWhiteRedIndex, "5");
+    Click(ctl::kBlemishWhiteRedClearButton);
     EXPECT_EQ(Sent(), Lines{"BMCLRR=5"});
 }
 
@@ -82,28 +88,28 @@ TEST_F(ColourBlemishTest, ResultTexts) {
         answer.mnemonic = "BMR";
         answer.text = c.answer;
         port->Camera().SetFault(answer);
-        Context().SetText(5167, "stale");
-        Click(5166);
-        EXPECT_EQ(Control(5167).text, c.text) << c.answer;
+        Context().SetText(ctl::kBlemishControlResult, "stale");
+        Click(ctl::kBlemishControlResultReadButton);
+        EXPECT_EQ(Control(ctl::kBlemishControlResult).text, c.text) << c.answer;
         port->Camera().ClearFaults();
     }
 }
 
 TEST_F(ColourBlemishTest, DetectStoreAndCompensationNumber) {
     Start(0);
-    Click(1409);
+    Click(ctl::kBlemishControlDetectButton);
     EXPECT_EQ(Sent(), Lines{"BMRCW=1"});
     EXPECT_TRUE(sink.Contains("Completed"));
     sink.Clear();
     ClearSent();
-    Click(1413);
+    Click(ctl::kBlemishControlStoreButton);
     EXPECT_EQ(Sent(), Lines{"BMS=1"});
     EXPECT_TRUE(sink.Contains("Completed"));
 
     ClearSent();
-    Click(2585);
+    Click(ctl::kBlemishWhiteGreenThresholdReadButton);
     EXPECT_EQ(Sent(), Lines{"BNUMG?"});
-    EXPECT_NE(Control(2587).text, "");
+    EXPECT_NE(Control(ctl::kBlemishWhiteGreenCompensationNumber).text, "");
 
     // A refused detection says nothing of completion.
     sink.Clear();
@@ -112,16 +118,16 @@ TEST_F(ColourBlemishTest, DetectStoreAndCompensationNumber) {
     refuse.mnemonic = "BMRCW";
     refuse.text = "ERR Busy";
     port->Camera().SetFault(refuse);
-    Click(1409);
+    Click(ctl::kBlemishControlDetectButton);
     EXPECT_FALSE(sink.Contains("Completed"));
 }
 
 TEST_F(ColourBlemishTest, ModelOneLowersThePositionMaxima) {
     Start(1);
     int minValue = 0, maxValue = 0;
-    ASSERT_TRUE(Table().GetMinMax(1424, minValue, maxValue));
+    ASSERT_TRUE(Table().GetMinMax(ctl::kBlemishWhiteRedHorizontal, minValue, maxValue));
     EXPECT_EQ(maxValue, 1455);
-    ASSERT_TRUE(Table().GetMinMax(1460, minValue, maxValue));
+    ASSERT_TRUE(Table().GetMinMax(ctl::kBlemishWhiteBlueVertical, minValue, maxValue));
     EXPECT_EQ(maxValue, 1087);
 }
 

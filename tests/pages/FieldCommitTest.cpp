@@ -3,14 +3,11 @@
 #include <algorithm>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 #include "support/CliRunner.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kExposure = 1338;    // PE, range 1 .. 8000000
-constexpr int kAnalogAll = 1055;   // FGA
-constexpr int kBlackLevel = 1797;  // BL
 
 class FieldCommit : public PagesFixture {
 protected:
@@ -38,39 +35,40 @@ protected:
 
 TEST_F(FieldCommit, LeavingAFieldWithAnOutOfRangeCameraValueSendsNothingUntilTheUserTypes) {
     StartWithExposureZero();
-    ASSERT_EQ(Control(kExposure).text, "0");
-    ASSERT_TRUE(WhyUnreachable(kExposure).empty()) << WhyUnreachable(kExposure);
+    ASSERT_EQ(Control(ctl::kExposureTimeCommon).text, "0");
+    ASSERT_TRUE(WhyUnreachable(ctl::kExposureTimeCommon).empty())
+        << WhyUnreachable(ctl::kExposureTimeCommon);
 
     // Moved through without typing.
-    Leave(kExposure);
+    Leave(ctl::kExposureTimeCommon);
     // Typed, then typed back to what it showed.
-    Edit(kExposure, "12");
-    Edit(kExposure, "0");
-    Leave(kExposure);
+    Edit(ctl::kExposureTimeCommon, "12");
+    Edit(ctl::kExposureTimeCommon, "0");
+    Leave(ctl::kExposureTimeCommon);
     // Typed into, then another field takes the focus (and is left as it was).
-    Edit(kExposure, "0");
-    Edit(kAnalogAll, Control(kAnalogAll).text);
-    Leave(kAnalogAll);
+    Edit(ctl::kExposureTimeCommon, "0");
+    Edit(ctl::kGainAnalogAll, Control(ctl::kGainAnalogAll).text);
+    Leave(ctl::kGainAnalogAll);
     EXPECT_TRUE(Sent().empty()) << Sent().front();
-    EXPECT_EQ(Control(kExposure).text, "0");
+    EXPECT_EQ(Control(ctl::kExposureTimeCommon).text, "0");
 
     // A change is sent when the field is left.
-    Edit(kExposure, "500");
-    Leave(kExposure);
+    Edit(ctl::kExposureTimeCommon, "500");
+    Leave(ctl::kExposureTimeCommon);
     EXPECT_TRUE(WasSent("PE=500"));
-    EXPECT_EQ(Control(kExposure).text, "500");
+    EXPECT_EQ(Control(ctl::kExposureTimeCommon).text, "500");
     // Left again after the commit: nothing more.
     ClearSent();
-    Leave(kExposure);
+    Leave(ctl::kExposureTimeCommon);
     EXPECT_TRUE(Sent().empty());
 }
 
 TEST_F(FieldCommit, EnterCommitsWhatTheFieldShowsHeldInItsRange) {
     StartWithExposureZero();
     std::string error;
-    ASSERT_TRUE(actions->Commit(kExposure, error)) << error;
+    ASSERT_TRUE(actions->Commit(ctl::kExposureTimeCommon, error)) << error;
     EXPECT_TRUE(WasSent("PE=1"));
-    EXPECT_EQ(Control(kExposure).text, "1");
+    EXPECT_EQ(Control(ctl::kExposureTimeCommon).text, "1");
 }
 
 TEST_F(FieldCommit, AFailedWriteShowsTheCameraValueAgain) {
@@ -85,9 +83,10 @@ TEST_F(FieldCommit, AFailedWriteShowsTheCameraValueAgain) {
     };
     const Case cases[] = {
         // The camera answers ERR: it is asked what it holds.
-        {"refused", kBlackLevel, sim::FaultKind::kError, "BL=5", "5", "-3", "BL?"},
+        {"refused", ctl::kBlackLevelAll, sim::FaultKind::kError, "BL=5", "5", "-3", "BL?"},
         // The camera is silent: not asked again; the value it last took is shown.
-        {"unanswered", kAnalogAll, sim::FaultKind::kSilence, "FGA=500", "500", "240", nullptr},
+        {"unanswered", ctl::kGainAnalogAll, sim::FaultKind::kSilence, "FGA=500", "500", "240",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

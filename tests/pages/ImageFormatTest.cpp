@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kOffsetY = 1357, kOffsetYSpin = 1358, kHeight = 1359, kHeightSpin = 1579;
-constexpr int kOffsetX = 2513, kOffsetXSpin = 2514, kWidth = 2515, kWidthSpin = 2516;
-constexpr int kHorizontalBinning = 1406, kVerticalBinning = 1408, kPixelFormat = 1354;
-constexpr int kTestPattern = 1386;
 
 const Lines kRoiBack = {"HTL?", "WTC?", "OFL?", "OFC?"};
 
@@ -26,45 +22,45 @@ class ImageFormatTest : public PagesFixture {};
 
 TEST_F(ImageFormatTest, WidthAndOffsetXStepByTheHorizontalBinning) {
     Start(0);
-    Type(kWidth, "1000");
+    Type(ctl::kImageFormatWidth, "1000");
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().front(), "WTC=992");
     EXPECT_TRUE(Contains(Sent(), kRoiBack));
 
-    Choose(kHorizontalBinning, "2");
+    Choose(ctl::kBinningHorizontal, "2");
     ClearSent();
-    Type(kWidth, "1000");
+    Type(ctl::kImageFormatWidth, "1000");
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().front(), "WTC=1000");
 }
 
 TEST_F(ImageFormatTest, OffsetYStepsToEven) {
     Start(0, {"HTL=2000"});
-    Type(kOffsetY, "7");
+    Type(ctl::kImageFormatOffsetY, "7");
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().front(), "OFL=6");
-    EXPECT_EQ(Table().GetDataValue(kOffsetY), 6);
+    EXPECT_EQ(Table().GetDataValue(ctl::kImageFormatOffsetY), 6);
 }
 
 TEST_F(ImageFormatTest, HeightThatLeavesTheSensorIsRefusedAndAFittingOneTaken) {
     Start(0, {"HTL=1900", "OFL=100"});
-    ASSERT_EQ(Table().GetDataValue(kOffsetY), 100);
-    ASSERT_EQ(Control(kHeightSpin).rangeMax, 2056);
+    ASSERT_EQ(Table().GetDataValue(ctl::kImageFormatOffsetY), 100);
+    ASSERT_EQ(Control(ctl::kImageFormatHeightSpin).rangeMax, 2056);
 
-    Type(kHeight, "2000");  // 2100 > 2056
+    Type(ctl::kImageFormatHeight, "2000");  // 2100 > 2056
     EXPECT_EQ(Sent(), Lines{});
-    EXPECT_EQ(Control(kHeight).text, "1900");
-    EXPECT_EQ(Control(kHeightSpin).position, 1900);
-    EXPECT_EQ(Table().GetDataValue(kHeight), 1900);
+    EXPECT_EQ(Control(ctl::kImageFormatHeight).text, "1900");
+    EXPECT_EQ(Control(ctl::kImageFormatHeightSpin).position, 1900);
+    EXPECT_EQ(Table().GetDataValue(ctl::kImageFormatHeight), 1900);
 
-    Type(kHeight, "1956");
+    Type(ctl::kImageFormatHeight, "1956");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"HTL=1956", "HTL?"}));
     EXPECT_TRUE(Contains(sent, kRoiBack));
-    EXPECT_EQ(Control(kOffsetYSpin).rangeMin, 0);
-    EXPECT_EQ(Control(kOffsetYSpin).rangeMax, 100);
-    EXPECT_EQ(Table().GetDataValue(kHeight), 1956);
+    EXPECT_EQ(Control(ctl::kImageFormatOffsetYSpin).rangeMin, 0);
+    EXPECT_EQ(Control(ctl::kImageFormatOffsetYSpin).rangeMax, 100);
+    EXPECT_EQ(Table().GetDataValue(ctl::kImageFormatHeight), 1956);
 }
 
 TEST_F(ImageFormatTest, EachRegionFieldReRangesItsPartnerOnTheSmallSensor) {
@@ -76,13 +72,13 @@ TEST_F(ImageFormatTest, EachRegionFieldReRangesItsPartnerOnTheSmallSensor) {
         int low;
         int high;
     } cases[] = {
-        {kOffsetY, "88", kHeightSpin, 8, 1000},
-        {kHeight, "1000", kOffsetYSpin, 0, 88},
-        {kOffsetX, "400", kWidthSpin, 96, 1056},
-        {kWidth, "1056", kOffsetXSpin, 0, 400},
+        {ctl::kImageFormatOffsetY, "88", ctl::kImageFormatHeightSpin, 8, 1000},
+        {ctl::kImageFormatHeight, "1000", ctl::kImageFormatOffsetYSpin, 0, 88},
+        {ctl::kImageFormatOffsetX, "400", ctl::kImageFormatWidthSpin, 96, 1056},
+        {ctl::kImageFormatWidth, "1056", ctl::kImageFormatOffsetXSpin, 0, 400},
     };
-    Type(kHeight, "1000");
-    Type(kWidth, "1024");
+    Type(ctl::kImageFormatHeight, "1000");
+    Type(ctl::kImageFormatWidth, "1024");
     for (const auto& c : cases) {
         Type(c.field, c.value);
         EXPECT_EQ(Table().GetDataValue(c.field), std::stoi(c.value)) << c.field;
@@ -93,47 +89,49 @@ TEST_F(ImageFormatTest, EachRegionFieldReRangesItsPartnerOnTheSmallSensor) {
     // width, keeps it out and the field shows the offset it had; the action says why.
     ClearSent();
     std::string error;
-    EXPECT_FALSE(actions->Type(kOffsetX, "512", error));
+    EXPECT_FALSE(actions->Type(ctl::kImageFormatOffsetX, "512", error));
     EXPECT_EQ(error.rfind("512 is not taken by control 2513", 0), 0u) << error;
     EXPECT_NE(error.find(": outside its range 0..400"), std::string::npos) << error;
     for (const std::string& line : Sent()) EXPECT_EQ(line.rfind("OFC=", 0), std::string::npos);
-    EXPECT_EQ(Control(kOffsetX).text, "400");
+    EXPECT_EQ(Control(ctl::kImageFormatOffsetX).text, "400");
 }
 
 TEST_F(ImageFormatTest, HorizontalBinningLowersTheWidthMinimumAndRereadsTheRegion) {
     Start(0);
-    ASSERT_EQ(Control(kWidthSpin).rangeMin, 96);
-    Choose(kHorizontalBinning, "2");
+    ASSERT_EQ(Control(ctl::kImageFormatWidthSpin).rangeMin, 96);
+    Choose(ctl::kBinningHorizontal, "2");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 6u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"HB=2", "HB?"}));
     EXPECT_TRUE(Contains(sent, kRoiBack));
     EXPECT_EQ(std::count(sent.begin(), sent.end(), "HB=2"), 1);  // the commit sends nothing more
-    EXPECT_EQ(Control(kWidthSpin).rangeMin, 48);
-    EXPECT_EQ(Table().GetDataValue(kHorizontalBinning), 2);
-    EXPECT_EQ(Table().GetSentValue(kHorizontalBinning), 2);
+    EXPECT_EQ(Control(ctl::kImageFormatWidthSpin).rangeMin, 48);
+    EXPECT_EQ(Table().GetDataValue(ctl::kBinningHorizontal), 2);
+    EXPECT_EQ(Table().GetSentValue(ctl::kBinningHorizontal), 2);
     // The camera moved the region; the fields show where.
-    EXPECT_EQ(Control(kWidth).text, std::to_string(Table().GetDataValue(kWidth)));
-    EXPECT_EQ(Table().GetDataValue(kWidth), 1232);
+    EXPECT_EQ(Control(ctl::kImageFormatWidth).text,
+              std::to_string(Table().GetDataValue(ctl::kImageFormatWidth)));
+    EXPECT_EQ(Table().GetDataValue(ctl::kImageFormatWidth), 1232);
 
     ClearSent();
-    Choose(kVerticalBinning, "2");
+    Choose(ctl::kBinningVertical, "2");
     const Lines vertical = Sent();
     ASSERT_GE(vertical.size(), 2u);
     EXPECT_EQ(Lines(vertical.begin(), vertical.begin() + 2), (Lines{"VB=2", "VB?"}));
-    EXPECT_EQ(Control(kWidthSpin).rangeMin, 48);
+    EXPECT_EQ(Control(ctl::kImageFormatWidthSpin).rangeMin, 48);
 }
 
 TEST_F(ImageFormatTest, PixelFormatSendsRereadsTheExposuresAndRefillsTheLinkLists) {
     Start(0);
-    Choose(kPixelFormat, "RGB12");
+    Choose(ctl::kImageFormatPixelFormat, "RGB12");
     const Lines sent = Sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "BA=5");
     EXPECT_TRUE(Contains(sent, {"PE?", "PER?", "PEG?", "PEB?", "CLCFG?", "TAGM?", "CLCF?", "BA?"}))
         << testing::PrintToString(sent);
-    EXPECT_EQ(Selected(kPixelFormat), "RGB12");
-    EXPECT_EQ(Entries(1407), (Lines{"Base", "Medium", "Full", "Eighty-Bit"}));
+    EXPECT_EQ(Selected(ctl::kImageFormatPixelFormat), "RGB12");
+    EXPECT_EQ(Entries(ctl::kCameraLinkConfiguration),
+              (Lines{"Base", "Medium", "Full", "Eighty-Bit"}));
 }
 
 TEST_F(ImageFormatTest, ExposureFloorIsThreeOnlyForModelOneBinnedBothWays) {
@@ -148,22 +146,26 @@ TEST_F(ImageFormatTest, ExposureFloorIsThreeOnlyForModelOneBinnedBothWays) {
     };
     for (const auto& c : cases) {
         Start(c.model, c.setUp);
-        Choose(kPixelFormat, "RGB10");
-        for (int id : {1338, 1343, 1345, 1347, 2795, 2912, 2914, 2916}) {
+        Choose(ctl::kImageFormatPixelFormat, "RGB10");
+        for (int id :
+             {ctl::kExposureTimeCommon, ctl::kExposureTimeRed, ctl::kExposureTimeGreen,
+              ctl::kExposureTimeBlue, ctl::kSequencerSettingsCommonExposureTime,
+              ctl::kSequencerSettingsRedExposureTime, ctl::kSequencerSettingsGreenExposureTime,
+              ctl::kSequencerSettingsBlueExposureTime}) {
             int minValue = 0, maxValue = 0;
             ASSERT_TRUE(Table().GetMinMax(id, minValue, maxValue));
             EXPECT_EQ(minValue, c.floor) << "model " << c.model << " id " << id;
             EXPECT_EQ(maxValue, 8000000);
         }
-        EXPECT_EQ(Control(1339).rangeMin, c.floor) << "model " << c.model;
-        EXPECT_EQ(Control(1348).rangeMin, c.floor) << "model " << c.model;
+        EXPECT_EQ(Control(ctl::kExposureTimeCommonSpin).rangeMin, c.floor) << "model " << c.model;
+        EXPECT_EQ(Control(ctl::kExposureTimeBlueSpin).rangeMin, c.floor) << "model " << c.model;
     }
 }
 
 TEST_F(ImageFormatTest, ReconnectionUpdatesTheExposureLimits) {
     Start(1, {"HB=2", "VB=2"});
     Reloader().ReconnectRefresh();
-    EXPECT_EQ(Control(1339).rangeMin, 3);
+    EXPECT_EQ(Control(ctl::kExposureTimeCommonSpin).rangeMin, 3);
 }
 
 TEST_F(ImageFormatTest, TestPatternsFollowTheModel) {
@@ -175,16 +177,16 @@ TEST_F(ImageFormatTest, TestPatternsFollowTheModel) {
                              "VerticalColorBar",
                              "HorizontalColorBarMoving"};
     Start(3);
-    EXPECT_EQ(Entries(kTestPattern),
+    EXPECT_EQ(Entries(ctl::kTestPattern),
               (Lines{"Off", "GreyHorizontalRamp", "GreyVerticalRamp", "GreyHorizontalRampMoving"}));
     // A later supported model gets the colour bars back at their places.
     core->identity.SetModel(0, "QR-880X-SLK");
     Logic().ApplyModelLayout();
-    EXPECT_EQ(Entries(kTestPattern),
+    EXPECT_EQ(Entries(ctl::kTestPattern),
               (Lines{"Off", "GreyHorizontalRamp", "GreyVerticalRamp", "GreyHorizontalRampMoving",
                      "HorizontalColorbar", "VerticalColorbar", "HorizontalColorbarMoving"}));
     Start(2);
-    EXPECT_EQ(Entries(kTestPattern), supported);
+    EXPECT_EQ(Entries(ctl::kTestPattern), supported);
 }
 
 }  // namespace

@@ -6,25 +6,13 @@
 
 #include "PagesFixture.h"
 #include "command/CommandTable.h"
+#include "layouts/ControlIds.h"
 #include "pages/ImageProcessing.h"
 #include "platform/LutEditorPort.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kLutIndexR = 2518, kLutDataR = 2520, kLutReadR = 2522;
-constexpr int kLutIndexG = 2524, kLutDataG = 2526, kLutWriteG = 2529, kLutReadB = 2534;
-constexpr int kLutIndexB = 2530, kLutDataB = 2532;
-constexpr int kLutWriteR = 2523, kLutWriteB = 2535;
-constexpr int kGamma = 2575, kGammaLabel = 1848, kLutMode = 1381, kOpenLutTable = 1573;
-constexpr int kAlcSelectAll = 2540, kAwbSelectAll = 2543, kAlcFirstArea = 1943;
-constexpr int kAwbFirstArea = 1959;
-constexpr int kAlcStatusRead = 1871, kAlcStatus = 1873, kAwbResultRead = 2920, kAwbResult = 2904;
-constexpr int kShadingRead = 2921, kShadingResult = 1875, kRecalibrate = 1405;
-constexpr int kShadingMode = 1404, kShadingType = 1868, kAlcReference = 5119, kAlcChannel = 5120;
-constexpr int kBypass = 2594, kGainAuto = 2539, kWhiteBalance = 1580;
-constexpr int kBinningH = 1406, kBinningV = 1408, kSequencerWrite = 2806;
 
 class ImageProcessingTest : public PagesFixture {
 protected:
@@ -57,9 +45,9 @@ TEST_F(ImageProcessingTest, LutEntryReadSendsTheIndexTextAsItStands) {
         const char* sent;
         int value;
     } cases[] = {
-        {kLutIndexR, kLutReadR, kLutDataR, "12", "LUTR?12", 300},
-        {kLutIndexR, kLutReadR, kLutDataR, "012", "LUTR?012", 300},
-        {kLutIndexB, kLutReadB, kLutDataB, "256", "LUTB?256", 4095},
+        {ctl::kLUTIndexR, ctl::kLUTReadRButton, ctl::kLUTDataR, "12", "LUTR?12", 300},
+        {ctl::kLUTIndexR, ctl::kLUTReadRButton, ctl::kLUTDataR, "012", "LUTR?012", 300},
+        {ctl::kLUTIndexB, ctl::kLUTReadBButton, ctl::kLUTDataB, "256", "LUTB?256", 4095},
     };
     for (const auto& c : cases) {
         Leave(c.dataEdit, "7");
@@ -76,24 +64,24 @@ TEST_F(ImageProcessingTest, LutEntryReadSendsTheIndexTextAsItStands) {
 TEST_F(ImageProcessingTest, LutIndexOtherThanDigitsIsNotSent) {
     Start(0);
     for (const char* text : {"12\r\nSA=0", "1,2", "", "-1"}) {
-        Leave(kLutIndexR, text);
-        Leave(kLutDataR, "5");
+        Leave(ctl::kLUTIndexR, text);
+        Leave(ctl::kLUTDataR, "5");
         ClearSent();
         sink.Clear();
-        Click(kLutReadR);
+        Click(ctl::kLUTReadRButton);
         EXPECT_EQ(Sent(), Lines{}) << text;
         ASSERT_EQ(sink.messages.size(), 1u) << text;
         EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
-        EXPECT_EQ(Control(kLutDataR).text, "5") << text;
+        EXPECT_EQ(Control(ctl::kLUTDataR).text, "5") << text;
     }
 }
 
 TEST_F(ImageProcessingTest, LutEntryWriteSendsIndexAndDataOnlyOnTheButton) {
     Start(0);
-    Type(kLutIndexG, "5");
-    Type(kLutDataG, "4095");
+    Type(ctl::kLUTIndexG, "5");
+    Type(ctl::kLUTDataG, "4095");
     EXPECT_EQ(Sent(), Lines{});  // staged fields
-    Click(kLutWriteG);
+    Click(ctl::kLUTWriteGButton);
     EXPECT_EQ(Sent(), Lines{"LUTG=5,4095"});
     EXPECT_EQ(CameraReply("LUTG?5"), "LUTG=4095");
     EXPECT_TRUE(sink.messages.empty());
@@ -101,19 +89,19 @@ TEST_F(ImageProcessingTest, LutEntryWriteSendsIndexAndDataOnlyOnTheButton) {
 
 TEST_F(ImageProcessingTest, GammaSendsItsCode) {
     Start(0);
-    Choose(kLutMode, "Gamma");  // the gamma list is live in gamma LUT mode only
+    Choose(ctl::kLUTLUTMode, "Gamma");  // the gamma list is live in gamma LUT mode only
     const struct {
         const char* entry;
         int code;
     } cases[] = {{"0.75", 75}, {"1.0", 100}, {"0.45", 45}, {"0.5", 50}};
     for (const auto& c : cases) {
         ClearSent();
-        Choose(kGamma, c.entry);
+        Choose(ctl::kLUTGamma, c.entry);
         const Lines sent = Sent();
         ASSERT_FALSE(sent.empty()) << c.entry;
         EXPECT_EQ(sent.front(), "GMA=" + std::to_string(c.code));
-        EXPECT_EQ(Table().GetDataValue(kGamma), c.code);
-        EXPECT_EQ(Selected(kGamma), c.entry);
+        EXPECT_EQ(Table().GetDataValue(ctl::kLUTGamma), c.code);
+        EXPECT_EQ(Selected(ctl::kLUTGamma), c.entry);
     }
 }
 
@@ -122,7 +110,8 @@ TEST_F(ImageProcessingTest, SelectAllLocksItsGridAndRereadsTheBoxesInIdOrder) {
     const struct {
         int check, first;
         const char* mnemonic;
-    } grids[] = {{kAlcSelectAll, kAlcFirstArea, "ALCA"}, {kAwbSelectAll, kAwbFirstArea, "AWBA"}};
+    } grids[] = {{ctl::kALCChannelAreaSelectAll, ctl::kALCChannelAreaLowRight, "ALCA"},
+                 {ctl::kAWBChannelAreaSelectAll, ctl::kAWBChannelAreaLowRight, "AWBA"}};
     for (const auto& g : grids) {
         ClearSent();
         Click(g.check);
@@ -139,7 +128,7 @@ TEST_F(ImageProcessingTest, SelectAllLocksItsGridAndRereadsTheBoxesInIdOrder) {
         for (int id = g.first; id < g.first + 16; ++id) EXPECT_TRUE(Control(id).enabled) << id;
     }
     // The other grid is left alone.
-    EXPECT_TRUE(Control(kAwbFirstArea).enabled);
+    EXPECT_TRUE(Control(ctl::kAWBChannelAreaLowRight).enabled);
 }
 
 TEST_F(ImageProcessingTest, StatusAndResultTexts) {
@@ -150,14 +139,18 @@ TEST_F(ImageProcessingTest, StatusAndResultTexts) {
         int answer;
         const char* text;
     } cases[] = {
-        {kAlcStatusRead, kAlcStatus, "ATCS", 3, "Converging - Exposure Time"},
-        {kAlcStatusRead, kAlcStatus, "ATCS", 9, ""},
-        {kAlcStatusRead, kAlcStatus, "ATCS", 6, "Error1 - Timeout"},
-        {kAwbResultRead, kAwbResult, "AWRS", 8, "Error5 - R or B image was out of range"},
-        {kAwbResultRead, kAwbResult, "AWRS", 7, "Error4 - Could not processing"},
-        {kAwbResultRead, kAwbResult, "AWRS", -1, ""},
-        {kShadingRead, kShadingResult, "SDRS", 4, "Error3 - Could not calibrated"},
-        {kShadingRead, kShadingResult, "SDRS", 7, ""},
+        {ctl::kALCControlStatusReadButton, ctl::kALCControlStatus, "ATCS", 3,
+         "Converging - Exposure Time"},
+        {ctl::kALCControlStatusReadButton, ctl::kALCControlStatus, "ATCS", 9, ""},
+        {ctl::kALCControlStatusReadButton, ctl::kALCControlStatus, "ATCS", 6, "Error1 - Timeout"},
+        {ctl::kAWBControlResultReadButton, ctl::kAWBControlResult, "AWRS", 8,
+         "Error5 - R or B image was out of range"},
+        {ctl::kAWBControlResultReadButton, ctl::kAWBControlResult, "AWRS", 7,
+         "Error4 - Could not processing"},
+        {ctl::kAWBControlResultReadButton, ctl::kAWBControlResult, "AWRS", -1, ""},
+        {ctl::kShadingCorrectionResultReadButton, ctl::kShadingCorrectionResult, "SDRS", 4,
+         "Error3 - Could not calibrated"},
+        {ctl::kShadingCorrectionResultReadButton, ctl::kShadingCorrectionResult, "SDRS", 7, ""},
     };
     for (const auto& c : cases) {
         sim::Fault answer;
@@ -176,28 +169,29 @@ TEST_F(ImageProcessingTest, StatusAndResultTexts) {
 
 TEST_F(ImageProcessingTest, UnansweredStatusLeavesTheText) {
     Start(0);
-    Shown(kAlcStatus, "Idle");
+    Shown(ctl::kALCControlStatus, "Idle");
     Silence("ATCS");
-    Click(kAlcStatusRead);
-    EXPECT_EQ(Control(kAlcStatus).text, "Idle");
+    Click(ctl::kALCControlStatusReadButton);
+    EXPECT_EQ(Control(ctl::kALCControlStatus).text, "Idle");
 }
 
 TEST_F(ImageProcessingTest, RecalibratedShadingReportsItsResult) {
     Start(0);
-    Click(kRecalibrate);
+    Click(ctl::kShadingCorrectionRecalibrateShadingButton);
     EXPECT_EQ(Sent(), Lines{"RS=0"});
-    Click(kShadingRead);
-    EXPECT_EQ(Control(kShadingResult).text, "Succeeded");
+    Click(ctl::kShadingCorrectionResultReadButton);
+    EXPECT_EQ(Control(ctl::kShadingCorrectionResult).text, "Succeeded");
 }
 
 TEST_F(ImageProcessingTest, ShadingTypesFollowTheModel) {
     for (int model : {0, 1, 2}) {
         Start(model);
-        EXPECT_EQ(Entries(kShadingType), (std::vector<std::string>{"FlatShading", "ColorShading"}))
+        EXPECT_EQ(Entries(ctl::kShadingCorrectionType),
+                  (std::vector<std::string>{"FlatShading", "ColorShading"}))
             << model;
     }
     Start(3);
-    EXPECT_EQ(Entries(kShadingType), std::vector<std::string>{"FlatShading"});
+    EXPECT_EQ(Entries(ctl::kShadingCorrectionType), std::vector<std::string>{"FlatShading"});
 }
 
 TEST_F(ImageProcessingTest, LutModeRuleAndTheEditorWindow) {
@@ -205,93 +199,107 @@ TEST_F(ImageProcessingTest, LutModeRuleAndTheEditorWindow) {
     RecordingLutEditorPort editor;
     Context().SetLutEditor(editor);
 
-    Choose(kLutMode, "UserLUT");
-    EXPECT_TRUE(Control(kOpenLutTable).enabled);
-    ExpectEnabled({kGamma, kGammaLabel}, false);
-    Click(kOpenLutTable);
+    Choose(ctl::kLUTLUTMode, "UserLUT");
+    EXPECT_TRUE(Control(ctl::kLUTOpenLUTTableButton).enabled);
+    ExpectEnabled({ctl::kLUTGamma, ctl::kLUTGammaLabel}, false);
+    Click(ctl::kLUTOpenLUTTableButton);
     EXPECT_EQ(editor.shown, 1);
     EXPECT_TRUE(editor.visible);
 
     ClearSent();
-    Choose(kLutMode, "Gamma");
+    Choose(ctl::kLUTLUTMode, "Gamma");
     ASSERT_FALSE(Sent().empty());
     EXPECT_EQ(Sent().front(), "LUTC=1");
-    ExpectEnabled({kGamma, kGammaLabel}, true);
-    EXPECT_FALSE(Control(kOpenLutTable).enabled);
+    ExpectEnabled({ctl::kLUTGamma, ctl::kLUTGammaLabel}, true);
+    EXPECT_FALSE(Control(ctl::kLUTOpenLUTTableButton).enabled);
     EXPECT_TRUE(editor.visible);  // only "Off" hides it
 
-    Choose(kLutMode, "Off");
-    ExpectEnabled({kGamma, kGammaLabel, kOpenLutTable}, false);
+    Choose(ctl::kLUTLUTMode, "Off");
+    ExpectEnabled({ctl::kLUTGamma, ctl::kLUTGammaLabel, ctl::kLUTOpenLUTTableButton}, false);
     EXPECT_FALSE(editor.visible);
     EXPECT_EQ(editor.hidden, 1);
 }
 
 TEST_F(ImageProcessingTest, BypassOnShowsFirstEntriesAndLocksWithoutSending) {
     Start(0, {"AGC=2", "AWB=2", "SDM=2", "ALCCR=1", "ALCCC=2", "LUTC=1", "HB=2", "VB=2"});
-    ASSERT_EQ(Selected(kGainAuto), "Continuous");
+    ASSERT_EQ(Selected(ctl::kGainAutoMode), "Continuous");
     ClearSent();
-    Choose(kBypass, "On");
+    Choose(ctl::kVideoProcessBypassMode, "On");
     EXPECT_EQ(Sent(), (Lines{"VPB=1", "VPB?"}));
-    for (int id : {kGainAuto, kWhiteBalance, kShadingMode, kLutMode, kAlcReference, kAlcChannel,
-                   kBinningH, kBinningV}) {
+    for (int id :
+         {ctl::kGainAutoMode, ctl::kBalanceWhiteAutoMode, ctl::kShadingCorrectionMode,
+          ctl::kLUTLUTMode, ctl::kALCControlControlReference, ctl::kALCControlControlChannel,
+          ctl::kBinningHorizontal, ctl::kBinningVertical}) {
         EXPECT_EQ(Control(id).selection, 0) << id;
         EXPECT_FALSE(Control(id).enabled) << id;
     }
-    EXPECT_EQ(Selected(kGainAuto), "Off");
-    EXPECT_EQ(Selected(kWhiteBalance), "Off");
-    EXPECT_EQ(Selected(kShadingMode), "Off");
-    EXPECT_EQ(Selected(kLutMode), "Off");
-    ExpectEnabled({kShadingType, kRecalibrate, kGamma, kLutWriteR, kLutWriteG, kLutWriteB,
-                   kSequencerWrite, kAlcSelectAll, kAwbSelectAll, kAlcFirstArea, 1974},
-                  false);
+    EXPECT_EQ(Selected(ctl::kGainAutoMode), "Off");
+    EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), "Off");
+    EXPECT_EQ(Selected(ctl::kShadingCorrectionMode), "Off");
+    EXPECT_EQ(Selected(ctl::kLUTLUTMode), "Off");
+    ExpectEnabled(
+        {ctl::kShadingCorrectionType, ctl::kShadingCorrectionRecalibrateShadingButton,
+         ctl::kLUTGamma, ctl::kLUTWriteRButton, ctl::kLUTWriteGButton, ctl::kLUTWriteBButton,
+         ctl::kSequencerSettingsWriteButton, ctl::kALCChannelAreaSelectAll,
+         ctl::kAWBChannelAreaSelectAll, ctl::kALCChannelAreaLowRight, ctl::kAWBChannelAreaHighLeft},
+        false);
     // Only shown: the bindings keep the camera's values.
-    EXPECT_EQ(Table().GetDataValue(kGainAuto), 2);
-    EXPECT_EQ(Table().GetDataValue(kShadingMode), 2);
+    EXPECT_EQ(Table().GetDataValue(ctl::kGainAutoMode), 2);
+    EXPECT_EQ(Table().GetDataValue(ctl::kShadingCorrectionMode), 2);
 
     ClearSent();
-    Choose(kBypass, "Off");
+    Choose(ctl::kVideoProcessBypassMode, "Off");
     Lines expected = {"VPB=0", "VPB?", "HB?",    "VB?",    "AGC?",
                       "AWB?",  "SDM?", "ALCCR?", "ALCCC?", "LUTC?"};
-    const Lines alc = AreaQueries(kAlcFirstArea), awb = AreaQueries(kAwbFirstArea);
+    const Lines alc = AreaQueries(ctl::kALCChannelAreaLowRight),
+                awb = AreaQueries(ctl::kAWBChannelAreaLowRight);
     expected.insert(expected.end(), alc.begin(), alc.end());
     expected.insert(expected.end(), awb.begin(), awb.end());
     EXPECT_EQ(Sent(), expected);
-    EXPECT_EQ(Selected(kGainAuto), "Continuous");
-    EXPECT_EQ(Selected(kWhiteBalance), "Continuous");
-    EXPECT_EQ(Selected(kShadingMode), "User2");
-    EXPECT_EQ(Selected(kAlcReference), "SelectedChannel");
-    EXPECT_EQ(Selected(kAlcChannel), "Blue");
-    EXPECT_EQ(Selected(kLutMode), "Gamma");
-    EXPECT_EQ(Selected(kBinningH), "2");
-    EXPECT_EQ(Selected(kBinningV), "2");
+    EXPECT_EQ(Selected(ctl::kGainAutoMode), "Continuous");
+    EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), "Continuous");
+    EXPECT_EQ(Selected(ctl::kShadingCorrectionMode), "User2");
+    EXPECT_EQ(Selected(ctl::kALCControlControlReference), "SelectedChannel");
+    EXPECT_EQ(Selected(ctl::kALCControlControlChannel), "Blue");
+    EXPECT_EQ(Selected(ctl::kLUTLUTMode), "Gamma");
+    EXPECT_EQ(Selected(ctl::kBinningHorizontal), "2");
+    EXPECT_EQ(Selected(ctl::kBinningVertical), "2");
     ExpectEnabled(
-        {kGainAuto, kWhiteBalance, kShadingMode, kShadingType, kRecalibrate, kLutMode,
-         kAlcReference, kAlcChannel, kGamma, kLutWriteR, kLutWriteG, kLutWriteB, kSequencerWrite,
-         kAlcSelectAll, kAwbSelectAll, kBinningH, kBinningV, kAlcFirstArea, 1974},
+        {ctl::kGainAutoMode, ctl::kBalanceWhiteAutoMode, ctl::kShadingCorrectionMode,
+         ctl::kShadingCorrectionType, ctl::kShadingCorrectionRecalibrateShadingButton,
+         ctl::kLUTLUTMode, ctl::kALCControlControlReference, ctl::kALCControlControlChannel,
+         ctl::kLUTGamma, ctl::kLUTWriteRButton, ctl::kLUTWriteGButton, ctl::kLUTWriteBButton,
+         ctl::kSequencerSettingsWriteButton, ctl::kALCChannelAreaSelectAll,
+         ctl::kAWBChannelAreaSelectAll, ctl::kBinningHorizontal, ctl::kBinningVertical,
+         ctl::kALCChannelAreaLowRight, ctl::kAWBChannelAreaHighLeft},
         true);
 }
 
 TEST_F(ImageProcessingTest, BypassLeavesBinningAloneOnAnUnsupportedModel) {
     Start(3, {"HB=2"});
-    ASSERT_EQ(Selected(kBinningH), "2");
-    Choose(kBypass, "On");
-    EXPECT_EQ(Selected(kBinningH), "2");
-    EXPECT_TRUE(Control(kBinningH).enabled);
+    ASSERT_EQ(Selected(ctl::kBinningHorizontal), "2");
+    Choose(ctl::kVideoProcessBypassMode, "On");
+    EXPECT_EQ(Selected(ctl::kBinningHorizontal), "2");
+    EXPECT_TRUE(Control(ctl::kBinningHorizontal).enabled);
     ClearSent();
-    Choose(kBypass, "Off");
+    Choose(ctl::kVideoProcessBypassMode, "Off");
     ASSERT_GE(Sent().size(), 3u);
     EXPECT_EQ(Sent()[2], "AGC?");
 }
 
 TEST_F(ImageProcessingTest, ReloadAppliesTheBypassLockAndTheSelectAllBoxes) {
     Start(0, {"VPB=1", "AWBA=1"});
-    ExpectEnabled({kShadingMode, kLutMode, kAlcSelectAll, kAlcFirstArea, kRecalibrate}, false);
+    ExpectEnabled({ctl::kShadingCorrectionMode, ctl::kLUTLUTMode, ctl::kALCChannelAreaSelectAll,
+                   ctl::kALCChannelAreaLowRight, ctl::kShadingCorrectionRecalibrateShadingButton},
+                  false);
     // The camera leaves the bypass; a reload gives the controls back, the AWB grid stays locked.
     CameraSet("VPB=0");
     Reloader().ReloadAll();
-    ExpectEnabled({kShadingMode, kLutMode, kAlcSelectAll, kAlcFirstArea, kRecalibrate}, true);
-    EXPECT_FALSE(Control(kAwbFirstArea).enabled);
-    EXPECT_TRUE(Control(kAwbSelectAll).enabled);
+    ExpectEnabled({ctl::kShadingCorrectionMode, ctl::kLUTLUTMode, ctl::kALCChannelAreaSelectAll,
+                   ctl::kALCChannelAreaLowRight, ctl::kShadingCorrectionRecalibrateShadingButton},
+                  true);
+    EXPECT_FALSE(Control(ctl::kAWBChannelAreaLowRight).enabled);
+    EXPECT_TRUE(Control(ctl::kAWBChannelAreaSelectAll).enabled);
 }
 
 TEST_F(ImageProcessingTest, ReconnectionPassRereadsTheVideoProcessingGroup) {
@@ -299,15 +307,15 @@ TEST_F(ImageProcessingTest, ReconnectionPassRereadsTheVideoProcessingGroup) {
     ClearSent();
     Reloader().ReconnectRefresh();
     EXPECT_FALSE(WasSent("AGC?"));  // bypass on: locked, nothing asked
-    EXPECT_FALSE(Control(kShadingMode).enabled);
+    EXPECT_FALSE(Control(ctl::kShadingCorrectionMode).enabled);
     CameraSet("VPB=0");
     CameraSet("SDM=3");
     Reloader().ReloadAll();
     ClearSent();
     Reloader().ReconnectRefresh();
     EXPECT_TRUE(WasSent("SDM?"));
-    EXPECT_EQ(Selected(kShadingMode), "User3");
-    EXPECT_TRUE(Control(kShadingMode).enabled);
+    EXPECT_EQ(Selected(ctl::kShadingCorrectionMode), "User3");
+    EXPECT_TRUE(Control(ctl::kShadingCorrectionMode).enabled);
 }
 
 }  // namespace

@@ -4,18 +4,11 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kLine1 = 1356, kLine8 = 5141, kNand0In2 = 2340, kNand0In1 = 2339;
-constexpr int kNand1In1 = 2341, kNand1In2 = 2342, kPulseGenerator0 = 2345;
-constexpr int kPulseGenerator2 = 2347, kPulseGenerator3 = 2348;
-constexpr int kCounter0 = 2810, kCounter1 = 2815, kCounter2 = 2820;
-constexpr int kCounter0Reset = 2811, kCounter0Read = 2814, kCounter0Value = 2812;
-constexpr int kTemperatureGet = 1432, kTemperature = 1134;
-constexpr int kSoftTrigger = 1882, kTriggerDelay = 1382;
 
 class InputOutputTest : public PagesFixture {};
 
@@ -27,18 +20,18 @@ TEST_F(InputOutputTest, SignalListsSendTheChosenSignalsCode) {
         const char* sent;
         int code;
     } cases[] = {
-        {kNand0In2, "Nand1Out", "ND0IN2=37", 37},
-        {kNand1In1, "#17", "ND1IN1=36", 36},  // its last entry: the other gate
-        {kLine8, "High", "LS8=42", 42},
-        {kLine1, "FrameTriggerWait", "LS1=44", 44},
-        {kLine1, "Line10", "LS1=29", 29},
-        {kPulseGenerator2, "#3", "PGIN2=7", 7},
-        {kPulseGenerator0, "#3", "PGIN0=8", 8},
-        {kPulseGenerator3, "Nand1Out", "PGIN3=37", 37},
-        {kCounter1, "ExposureStart", "CE1=2", 2},
-        {kCounter1, "Off", "CE1=0", 0},
-        {kCounter0, "FrameTrigger", "CE0=1", 1},
-        {kCounter2, "SensorReadOut", "CE2=3", 3},
+        {ctl::kNANDNand0In2Input, "Nand1Out", "ND0IN2=37", 37},
+        {ctl::kNANDNand1In1Input, "#17", "ND1IN1=36", 36},  // its last entry: the other gate
+        {ctl::kLineSourceLine8TTLOut2Source, "High", "LS8=42", 42},
+        {ctl::kLineSourceLine1TTLOut1Source, "FrameTriggerWait", "LS1=44", 44},
+        {ctl::kLineSourceLine1TTLOut1Source, "Line10", "LS1=29", 29},
+        {ctl::kPulseGenerator2Source, "#3", "PGIN2=7", 7},
+        {ctl::kPulseGenerator0Source, "#3", "PGIN0=8", 8},
+        {ctl::kPulseGenerator3Source, "Nand1Out", "PGIN3=37", 37},
+        {ctl::kCounter1Source, "ExposureStart", "CE1=2", 2},
+        {ctl::kCounter1Source, "Off", "CE1=0", 0},
+        {ctl::kCounter0Source, "FrameTrigger", "CE0=1", 1},
+        {ctl::kCounter2Source, "SensorReadOut", "CE2=3", 3},
     };
     for (const auto& c : cases) {
         ClearSent();
@@ -51,11 +44,11 @@ TEST_F(InputOutputTest, SignalListsSendTheChosenSignalsCode) {
 
 TEST_F(InputOutputTest, EachListHoldsItsOwnSignals) {
     Start(0);
-    EXPECT_EQ(Entries(kLine8).size(), 21u);
-    EXPECT_EQ(Entries(kNand0In1).size(), 18u);
-    EXPECT_EQ(Entries(kNand0In1).back(), "Nand1Out");
-    EXPECT_EQ(Entries(kNand1In2).back(), "Nand0Out");
-    const std::vector<std::string> generator2 = Entries(kPulseGenerator2);
+    EXPECT_EQ(Entries(ctl::kLineSourceLine8TTLOut2Source).size(), 21u);
+    EXPECT_EQ(Entries(ctl::kNANDNand0In1Input).size(), 18u);
+    EXPECT_EQ(Entries(ctl::kNANDNand0In1Input).back(), "Nand1Out");
+    EXPECT_EQ(Entries(ctl::kNANDNand1In2Input).back(), "Nand0Out");
+    const std::vector<std::string> generator2 = Entries(ctl::kPulseGenerator2Source);
     EXPECT_EQ(generator2.size(), 17u);
     EXPECT_EQ(std::vector<std::string>(generator2.begin() + 3, generator2.begin() + 6),
               (std::vector<std::string>{"PulseGenerator0", "PulseGenerator1", "PulseGenerator3"}));
@@ -68,14 +61,14 @@ TEST_F(InputOutputTest, StoredCodesSelectTheirEntry) {
         int list;
         const char* shown;
     } cases[] = {
-        {"LS1=19", kLine1, "FrameActive"},  // not a line signal
-        {"LS1=5", kLine1, "FVAL"},
-        {"LS8=41", kLine8, "Low"},
-        {"ND0IN1=36", kNand0In1, "Nand1Out"},
-        {"ND0IN1=37", kNand0In1, "Nand1Out"},
-        {"ND1IN2=37", kNand1In2, "Nand0Out"},
-        {"PGIN3=9", kPulseGenerator3, "PulseGenerator2"},
-        {"PGIN2=9", kPulseGenerator2, "FrameActive"},  // itself
+        {"LS1=19", ctl::kLineSourceLine1TTLOut1Source, "FrameActive"},  // not a line signal
+        {"LS1=5", ctl::kLineSourceLine1TTLOut1Source, "FVAL"},
+        {"LS8=41", ctl::kLineSourceLine8TTLOut2Source, "Low"},
+        {"ND0IN1=36", ctl::kNANDNand0In1Input, "Nand1Out"},
+        {"ND0IN1=37", ctl::kNANDNand0In1Input, "Nand1Out"},
+        {"ND1IN2=37", ctl::kNANDNand1In2Input, "Nand0Out"},
+        {"PGIN3=9", ctl::kPulseGenerator3Source, "PulseGenerator2"},
+        {"PGIN2=9", ctl::kPulseGenerator2Source, "FrameActive"},  // itself
     };
     for (const auto& c : cases) {
         Start(0, {c.stored});
@@ -86,33 +79,33 @@ TEST_F(InputOutputTest, StoredCodesSelectTheirEntry) {
 TEST_F(InputOutputTest, UnansweredSignalIsKeptAsChosen) {
     Start(0);
     Silence("LS8");
-    Choose(kLine8, "Low");
-    EXPECT_EQ(Table().GetDataValue(kLine8), 41);
-    EXPECT_EQ(Table().GetSentValue(kLine8), 41);
-    EXPECT_EQ(Selected(kLine8), "Low");
+    Choose(ctl::kLineSourceLine8TTLOut2Source, "Low");
+    EXPECT_EQ(Table().GetDataValue(ctl::kLineSourceLine8TTLOut2Source), 41);
+    EXPECT_EQ(Table().GetSentValue(ctl::kLineSourceLine8TTLOut2Source), 41);
+    EXPECT_EQ(Selected(ctl::kLineSourceLine8TTLOut2Source), "Low");
 }
 
 TEST_F(InputOutputTest, CounterCountsResetsAndIsNeverWrittenBack) {
     Start(0);
-    Choose(kCounter0, "FrameTrigger");
-    Click(kSoftTrigger);
-    Click(kSoftTrigger);
+    Choose(ctl::kCounter0Source, "FrameTrigger");
+    Click(ctl::kTriggerSoftTriggerButton);
+    Click(ctl::kTriggerSoftTriggerButton);
     ClearSent();
-    Click(kCounter0Read);
+    Click(ctl::kCounter0ReadButton);
     EXPECT_EQ(Sent(), Lines{"CV0?"});
-    EXPECT_EQ(Control(kCounter0Value).text, "2");
-    EXPECT_EQ(Table().GetDataValue(kCounter0Value), 2);
+    EXPECT_EQ(Control(ctl::kCounter0Value).text, "2");
+    EXPECT_EQ(Table().GetDataValue(ctl::kCounter0Value), 2);
 
     // The next change of another control writes that control only.
     ClearSent();
-    Type(kTriggerDelay, "10");
+    Type(ctl::kTriggerDelay, "10");
     for (const std::string& line : Sent()) EXPECT_EQ(line.rfind("CV0", 0), std::string::npos);
 
     ClearSent();
-    Click(kCounter0Reset);
+    Click(ctl::kCounter0ResetButton);
     EXPECT_EQ(Sent(), Lines{"CR0=1"});
-    Click(kCounter0Read);
-    EXPECT_EQ(Control(kCounter0Value).text, "0");
+    Click(ctl::kCounter0ReadButton);
+    EXPECT_EQ(Control(ctl::kCounter0Value).text, "0");
 }
 
 TEST_F(InputOutputTest, TemperatureInHundredthsOfADegree) {
@@ -124,13 +117,13 @@ TEST_F(InputOutputTest, TemperatureInHundredthsOfADegree) {
     for (const auto& c : cases) {
         port->Camera().SetTemperature(c.raw);
         ClearSent();
-        Click(kTemperatureGet);
+        Click(ctl::kTemperatureGetButton);
         EXPECT_EQ(Sent(), Lines{"TMP0?"});
-        EXPECT_EQ(Control(kTemperature).text, c.shown) << c.raw;
+        EXPECT_EQ(Control(ctl::kTemperatureC).text, c.shown) << c.raw;
     }
     Silence("TMP0");
-    Click(kTemperatureGet);
-    EXPECT_EQ(Control(kTemperature).text, "0.00");
+    Click(ctl::kTemperatureGetButton);
+    EXPECT_EQ(Control(ctl::kTemperatureC).text, "0.00");
 }
 
 }  // namespace

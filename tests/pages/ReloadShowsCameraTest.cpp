@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kWhiteBalance = 1580;
 
 using ReloadShowsCameraTest = PagesFixture;
 
@@ -21,21 +20,39 @@ struct Shown {
 TEST_F(ReloadShowsCameraTest, EveryCodedListShowsTheCameraValueAfterTheStartUpReload) {
     const Shown cases[] = {
         // Gamma: the entry whose code is the value.
-        {"GMA=45", 2575, 0}, {"GMA=50", 2575, 1}, {"GMA=75", 2575, 5}, {"GMA=100", 2575, 8},
+        {"GMA=45", ctl::kLUTGamma, 0},
+        {"GMA=50", ctl::kLUTGamma, 1},
+        {"GMA=75", ctl::kLUTGamma, 5},
+        {"GMA=100", ctl::kLUTGamma, 8},
         // Counter event sources: "Off" and the one source each counter has.
-        {"CE0=1", 2810, 1}, {"CE1=2", 2815, 1}, {"CE2=3", 2820, 1}, {"CE1=0", 2815, 0},
+        {"CE0=1", ctl::kCounter0Source, 1},
+        {"CE1=2", ctl::kCounter1Source, 1},
+        {"CE2=3", ctl::kCounter2Source, 1},
+        {"CE1=0", ctl::kCounter1Source, 0},
         // Trigger source and activation; a value that is no code selects the first entry.
-        {"TI=19", 1349, 8}, {"TI=37", 1349, 15}, {"TI=3", 1349, 0}, {"TA=3", 1350, 2},
+        {"TI=19", ctl::kTriggerSource, 8},
+        {"TI=37", ctl::kTriggerSource, 15},
+        {"TI=3", ctl::kTriggerSource, 0},
+        {"TA=3", ctl::kTriggerActivation, 2},
         // Output line sources.
-        {"LS1=44", 1356, 3}, {"LS2=7", 2907, 4}, {"LS3=29", 5139, 16}, {"LS8=42", 5141, 20},
+        {"LS1=44", ctl::kLineSourceLine1TTLOut1Source, 3},
+        {"LS2=7", ctl::kLineSourceLine2OptOut1Source, 4},
+        {"LS3=29", ctl::kLineSourceLine3OptOut2Source, 16},
+        {"LS8=42", ctl::kLineSourceLine8TTLOut2Source, 20},
         // Logic-block inputs: each gate lists the other's output last, and takes its own too.
-        {"ND0IN1=37", 2339, 17}, {"ND0IN2=36", 2340, 17}, {"ND1IN1=36", 2341, 17},
-        {"ND1IN2=5", 2342, 2},
+        {"ND0IN1=37", ctl::kNANDNand0In1Input, 17},
+        {"ND0IN2=36", ctl::kNANDNand0In2Input, 17},
+        {"ND1IN1=36", ctl::kNANDNand1In1Input, 17},
+        {"ND1IN2=5", ctl::kNANDNand1In2Input, 2},
         // Pulse-generator inputs: the other three generators in entries 3 to 5.
-        {"PGIN0=8", 2345, 3}, {"PGIN1=7", 2346, 3}, {"PGIN2=10", 2347, 5}, {"PGIN3=9", 2348, 5},
-        {"PGIN0=44", 2345, 2},
+        {"PGIN0=8", ctl::kPulseGenerator0Source, 3},
+        {"PGIN1=7", ctl::kPulseGenerator1Source, 3},
+        {"PGIN2=10", ctl::kPulseGenerator2Source, 5},
+        {"PGIN3=9", ctl::kPulseGenerator3Source, 5},
+        {"PGIN0=44", ctl::kPulseGenerator0Source, 2},
         // Binning.
-        {"HB=2", 1406, 1}, {"VB=2", 1408, 1},
+        {"HB=2", ctl::kBinningHorizontal, 1},
+        {"VB=2", ctl::kBinningVertical, 1},
     };
     for (const Shown& c : cases) {
         Start(0, {c.cameraLine});
@@ -66,15 +83,14 @@ TEST_F(ReloadShowsCameraTest, WhiteBalanceShowsTheCameraModeInEveryListVariant) 
             for (size_t i = 0; i < v.codes.size(); ++i) {
                 if (v.codes[i] == heldCode) expected = static_cast<int>(i);
             }
-            EXPECT_EQ(Control(kWhiteBalance).selection, expected)
+            EXPECT_EQ(Control(ctl::kBalanceWhiteAutoMode).selection, expected)
                 << v.individualGain << " " << v.exposureTimeMode << " " << line;
-            EXPECT_EQ(Control(kWhiteBalance).entries.size(), v.codes.size());
+            EXPECT_EQ(Control(ctl::kBalanceWhiteAutoMode).entries.size(), v.codes.size());
         }
     }
 }
 
 TEST_F(ReloadShowsCameraTest, SequencerBinningAndItsExposureFloorAfterTheStartUpReload) {
-    constexpr int kBinningH = 2797, kBinningV = 2798, kExposureCommon = 2795;
     const struct {
         const char* horizontal;
         const char* vertical;
@@ -86,16 +102,17 @@ TEST_F(ReloadShowsCameraTest, SequencerBinningAndItsExposureFloorAfterTheStartUp
     };
     for (const auto& c : cases) {
         Start(0, {c.horizontal, c.vertical});
-        EXPECT_EQ(Control(kBinningH).selection, c.entryH) << c.horizontal;
-        EXPECT_EQ(Control(kBinningV).selection, c.entryV) << c.vertical;
-        EXPECT_EQ(Control(Control(kExposureCommon).buddy).rangeMin, c.floor)
+        EXPECT_EQ(Control(ctl::kSequencerSettingsBinningH).selection, c.entryH) << c.horizontal;
+        EXPECT_EQ(Control(ctl::kSequencerSettingsBinningV).selection, c.entryV) << c.vertical;
+        EXPECT_EQ(Control(Control(ctl::kSequencerSettingsCommonExposureTime).buddy).rangeMin,
+                  c.floor)
             << c.horizontal << " " << c.vertical;
     }
 }
 
 TEST_F(ReloadShowsCameraTest, LettersInAClampedFieldRestoreTheLastValueAndSendNothing) {
     Start(0, {"PE=5000", "AR=5000"});
-    for (int field : {1338, 1363}) {
+    for (int field : {ctl::kExposureTimeCommon, ctl::kFrameRatePeriod}) {
         const std::string before = Control(field).text;
         ClearSent();
         Type(field, "abc");
@@ -105,19 +122,18 @@ TEST_F(ReloadShowsCameraTest, LettersInAClampedFieldRestoreTheLastValueAndSendNo
 }
 
 TEST_F(ReloadShowsCameraTest, SequencerLutEnableWritesTheChosenState) {
-    constexpr int kLutEnable = 2799, kWrite = 2806;
     Start(0, {"SQLUT1=1"});
-    EXPECT_EQ(Selected(kLutEnable), "On");
-    Choose(kLutEnable, "Off");
-    EXPECT_EQ(Selected(kLutEnable), "Off");
-    Choose(kLutEnable, "On");
-    EXPECT_EQ(Selected(kLutEnable), "On");
+    EXPECT_EQ(Selected(ctl::kSequencerSettingsLutEnable), "On");
+    Choose(ctl::kSequencerSettingsLutEnable, "Off");
+    EXPECT_EQ(Selected(ctl::kSequencerSettingsLutEnable), "Off");
+    Choose(ctl::kSequencerSettingsLutEnable, "On");
+    EXPECT_EQ(Selected(ctl::kSequencerSettingsLutEnable), "On");
     ClearSent();
-    Click(kWrite);
+    Click(ctl::kSequencerSettingsWriteButton);
     EXPECT_TRUE(WasSent("SQLUT1=1"));
-    Choose(kLutEnable, "Off");
+    Choose(ctl::kSequencerSettingsLutEnable, "Off");
     ClearSent();
-    Click(kWrite);
+    Click(ctl::kSequencerSettingsWriteButton);
     EXPECT_TRUE(WasSent("SQLUT1=0"));
 }
 

@@ -4,12 +4,10 @@
 #include <string>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kBinningH = 2797, kBinningV = 2798, kWrite = 2806;
-constexpr int kWidth = 2785, kHeight = 2787;
 
 using SequencerBinnedRegionTest = PagesFixture;
 
@@ -23,13 +21,49 @@ TEST_F(SequencerBinnedRegionTest, BinningChangeTakesFieldAndRangeToTheBinnedSens
         int shown;  // the field's text afterwards, and its spinner's upper end
         const char* mnemonic;
     } cases[] = {
-        {0, {"SQH1=2056"}, kBinningV, "2", kHeight, 1028, "SQH"},
-        {0, {"SQW1=2464"}, kBinningH, "2", kWidth, 1232, "SQW"},
-        {1, {"SQH1=1088"}, kBinningV, "2", kHeight, 544, "SQH"},
-        {1, {"SQW1=1456"}, kBinningH, "2", kWidth, 728, "SQW"},
+        {0,
+         {"SQH1=2056"},
+         ctl::kSequencerSettingsBinningV,
+         "2",
+         ctl::kSequencerSettingsHeight,
+         1028,
+         "SQH"},
+        {0,
+         {"SQW1=2464"},
+         ctl::kSequencerSettingsBinningH,
+         "2",
+         ctl::kSequencerSettingsWidth,
+         1232,
+         "SQW"},
+        {1,
+         {"SQH1=1088"},
+         ctl::kSequencerSettingsBinningV,
+         "2",
+         ctl::kSequencerSettingsHeight,
+         544,
+         "SQH"},
+        {1,
+         {"SQW1=1456"},
+         ctl::kSequencerSettingsBinningH,
+         "2",
+         ctl::kSequencerSettingsWidth,
+         728,
+         "SQW"},
         // Back to "1": the whole sensor again.
-        {0, {"SQVB1=2", "SQH1=1028"}, kBinningV, "1", kHeight, 2056, "SQH"},
-        {0, {"SQHB1=2", "SQW1=1232"}, kBinningH, "1", kWidth, 2464, "SQW"},
+        {0,
+         {"SQVB1=2", "SQH1=1028"},
+         ctl::kSequencerSettingsBinningV,
+         "1",
+         ctl::kSequencerSettingsHeight,
+         2056,
+         "SQH"},
+        {0,
+         {"SQHB1=2", "SQW1=1232"},
+         ctl::kSequencerSettingsBinningH,
+         "1",
+         ctl::kSequencerSettingsWidth,
+         2464,
+         "SQW"},
     };
     for (const auto& c : cases) {
         Start(c.model, c.camera);
@@ -43,7 +77,7 @@ TEST_F(SequencerBinnedRegionTest, BinningChangeTakesFieldAndRangeToTheBinnedSens
         Spin(c.field, 5);
         EXPECT_EQ(Control(c.field).text, std::to_string(c.shown)) << why;
         ClearSent();
-        Click(kWrite);
+        Click(ctl::kSequencerSettingsWriteButton);
         EXPECT_TRUE(WasSent(std::string(c.mnemonic) + "1=" + std::to_string(c.shown))) << why;
     }
 }
@@ -57,13 +91,13 @@ TEST_F(SequencerBinnedRegionTest, ReloadOfABinnedEntryRangesToTheBinnedSensor) {
         Start(c.model, {"SQHB1=2", "SQVB1=2", "SQW1=" + std::to_string(c.width),
                         "SQH1=" + std::to_string(c.height)});
         const std::string why = "model " + std::to_string(c.model);
-        EXPECT_EQ(Control(Control(kWidth).buddy).rangeMin, 48) << why;
-        EXPECT_EQ(Control(Control(kWidth).buddy).rangeMax, c.width) << why;
-        EXPECT_EQ(Control(Control(kHeight).buddy).rangeMax, c.height) << why;
-        Spin(kHeight, 3);
-        Spin(kWidth, 3);
-        EXPECT_EQ(Control(kHeight).text, std::to_string(c.height)) << why;
-        EXPECT_EQ(Control(kWidth).text, std::to_string(c.width)) << why;
+        EXPECT_EQ(Control(Control(ctl::kSequencerSettingsWidth).buddy).rangeMin, 48) << why;
+        EXPECT_EQ(Control(Control(ctl::kSequencerSettingsWidth).buddy).rangeMax, c.width) << why;
+        EXPECT_EQ(Control(Control(ctl::kSequencerSettingsHeight).buddy).rangeMax, c.height) << why;
+        Spin(ctl::kSequencerSettingsHeight, 3);
+        Spin(ctl::kSequencerSettingsWidth, 3);
+        EXPECT_EQ(Control(ctl::kSequencerSettingsHeight).text, std::to_string(c.height)) << why;
+        EXPECT_EQ(Control(ctl::kSequencerSettingsWidth).text, std::to_string(c.width)) << why;
     }
 }
 

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kBaudRate = 1422, kSupportedRate = 2898;
 
 // The page is the factory page: its controls are there for a user in factory control mode.
 class SystemPageTest : public PagesFixture {
@@ -43,20 +42,20 @@ TEST_F(SystemPageTest, BaudListAndSupportedRateFollowTheCamera) {
                  {31, 5, "BaudRateMax 115200"}};
     for (const auto& c : cases) {
         StartWithRates(c.mask);
-        EXPECT_EQ(Entries(kBaudRate).size(), c.entries) << c.mask;
-        EXPECT_EQ(Control(kSupportedRate).text, c.text) << c.mask;
+        EXPECT_EQ(Entries(ctl::kDeviceSerialPortBaudRate).size(), c.entries) << c.mask;
+        EXPECT_EQ(Control(ctl::kSupportedBaudRateMaxRate).text, c.text) << c.mask;
         // Shown in a disabled group: a text to read, nothing to act on.
-        EXPECT_FALSE(Control(kSupportedRate).enabled) << c.mask;
+        EXPECT_FALSE(Control(ctl::kSupportedBaudRateMaxRate).enabled) << c.mask;
     }
-    EXPECT_EQ(Entries(kBaudRate).back(), "Baud115200");
+    EXPECT_EQ(Entries(ctl::kDeviceSerialPortBaudRate).back(), "Baud115200");
 }
 
 TEST_F(SystemPageTest, ChoosingARateSendsItsBitCode) {
     StartWithRates(127);
-    Choose(kBaudRate, "Baud57600");
+    Choose(ctl::kDeviceSerialPortBaudRate, "Baud57600");
     EXPECT_EQ(Sent(), Lines{"FCBDRT=8"});
     ClearSent();
-    Choose(kBaudRate, "Baud460800");
+    Choose(ctl::kDeviceSerialPortBaudRate, "Baud460800");
     EXPECT_EQ(Sent(), Lines{"FCBDRT=64"});
 }
 
@@ -68,31 +67,31 @@ TEST_F(SystemPageTest, XmlVersionShowsThreeDigits) {
     Start(0);
     for (const auto& c : cases) {
         port->Camera().SetXmlVersion(c.version);
-        Click(2605);
-        EXPECT_EQ(Control(2602).text, c.digits[0]) << c.version;
-        EXPECT_EQ(Control(2603).text, c.digits[1]) << c.version;
-        EXPECT_EQ(Control(2604).text, c.digits[2]) << c.version;
+        Click(ctl::kXMLVersionReadButton);
+        EXPECT_EQ(Control(ctl::kXMLVersionMajor).text, c.digits[0]) << c.version;
+        EXPECT_EQ(Control(ctl::kXMLVersionMinor).text, c.digits[1]) << c.version;
+        EXPECT_EQ(Control(ctl::kXMLVersionSub).text, c.digits[2]) << c.version;
     }
 }
 
 TEST_F(SystemPageTest, StoreAllAsksThenStoresThreeAreasAndSaysHowItWent) {
     Start(0);
     sink.answers.push_back(MsgAnswer::No);
-    Click(1024);
+    Click(ctl::kStoreAllButton);
     EXPECT_EQ(Sent(), Lines{});
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "Are you sure you want to overwrite into all EEPROM areas?");
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Question);
 
     sink.Clear();
-    Click(1024);
+    Click(ctl::kStoreAllButton);
     EXPECT_EQ(Sent(), (Lines{"SA=3", "SA=2", "SA=1"}));
     EXPECT_TRUE(sink.Contains("Completed to store current setting data!"));
 
     sink.Clear();
     ClearSent();
     Refuse("SA=2");
-    Click(1024);
+    Click(ctl::kStoreAllButton);
     EXPECT_EQ(Sent(), (Lines{"SA=3", "SA=2", "SA=1"}));
     ASSERT_FALSE(sink.messages.empty());
     EXPECT_EQ(sink.messages.back().text, "Couldn't store current setting data!");
@@ -103,14 +102,14 @@ TEST_F(SystemPageTest, SuccessfulResetClosesWithoutAskingAFailedOneStays) {
     Start(0);
     Context().SetShell(shell);
     Refuse("CRS00");
-    Click(1014);
+    Click(ctl::kCameraResetButton);
     EXPECT_EQ(Sent(), Lines{"CRS00=1"});
     EXPECT_TRUE(sink.Contains("Failed sending \"Camera Reset Command\"."));
     EXPECT_EQ(shell.closed, 0);
     EXPECT_FALSE(Session().state.exitWithoutAsking);
 
     port->Camera().ClearFaults();
-    Click(1014);
+    Click(ctl::kCameraResetButton);
     EXPECT_EQ(shell.closed, 1);
     EXPECT_TRUE(Session().state.exitWithoutAsking);
 }
@@ -119,9 +118,11 @@ TEST_F(SystemPageTest, TerminalButtonSendsNothingAndHiddenFactoryButtonsAreRefus
     Start(0);
     RecordingTerminalWindowPort terminal;
     Context().SetTerminalWindow(terminal);
-    Click(1012);
+    Click(ctl::kTerminalButton);
     EXPECT_EQ(terminal.shown, 1) << "the button shows the terminal window";
-    for (int id : {2553, 1650, 2561, 1520}) {
+    for (int id :
+         {ctl::kBlemishWhiteRecalibrateButton, ctl::kBlemishBlackRecalibrateButton,
+          ctl::kBlemishWhiteHorizontalWriteButton, ctl::kBlemishBlackHorizontalWriteButton}) {
         std::string why;
         EXPECT_FALSE(actions->Click(id, why)) << id;
         EXPECT_NE(why.find(" is hidden"), std::string::npos) << why;
@@ -132,14 +133,14 @@ TEST_F(SystemPageTest, TerminalButtonSendsNothingAndHiddenFactoryButtonsAreRefus
 TEST_F(SystemPageTest, UserControlModeRefusesTheFactoryPage) {
     factoryMode = false;
     Start(0);
-    const std::string why = WhyUnreachable(1024);
+    const std::string why = WhyUnreachable(ctl::kStoreAllButton);
     EXPECT_EQ(why,
               "control 1024 (Store All) is on the factory page, which user control mode does not "
               "show");
     std::string refused;
-    EXPECT_FALSE(actions->Click(1024, refused));
+    EXPECT_FALSE(actions->Click(ctl::kStoreAllButton, refused));
     EXPECT_EQ(refused, why);
-    EXPECT_FALSE(actions->ChooseIndex(kBaudRate, 3, refused));
+    EXPECT_FALSE(actions->ChooseIndex(ctl::kDeviceSerialPortBaudRate, 3, refused));
     EXPECT_EQ(Sent(), Lines{});
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "PagesFixture.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
-
-constexpr int kTriggerMode = 1341, kPeriod = 1363, kExposureMode = 1337, kExposureOption = 2541;
-constexpr int kExposureTimeMode = 1368, kExposureCommon = 1338, kExposureRed = 1343;
-constexpr int kExposureGreen = 1345, kExposureBlue = 1347;
-constexpr int kIndividualGain = 2542, kAnalogAll = 1055, kAnalogRed = 1787, kAnalogGreen = 1789;
-constexpr int kAnalogBlue = 1791, kGainAuto = 2539, kGainAutoLabel = 1020, kGainAutoMax = 1369;
-constexpr int kWhiteBalance = 1580, kWhiteBalanceLabel = 1803, kExposureAuto = 2538;
-constexpr int kExposureAutoMin = 1377, kSoftTrigger = 1882;
-constexpr int kSequencerCommon = 2795, kSequencerRed = 2912, kSequencerAll = 2793;
-constexpr int kSequencerGreen = 2918;
 
 class TriggerExposureGainTest : public PagesFixture {};
 
@@ -32,14 +23,15 @@ TEST_F(TriggerExposureGainTest, ExposureIsHeldInOneToEightMillion) {
         const char* sent;
         const char* shown;
     } cases[] = {
-        {"Common", kExposureCommon, "0", "PE=1", "1"},
-        {"Common", kExposureCommon, "9000000", "PE=8000000", "8000000"},
-        {"Individual", kExposureBlue, "-5", "PEB=1", "1"},
-        {"Common", kPeriod, "12345678", "AR=8000000", "8000000"},
-        {"Common", kPeriod, "0", "AR=1", "1"},
+        {"Common", ctl::kExposureTimeCommon, "0", "PE=1", "1"},
+        {"Common", ctl::kExposureTimeCommon, "9000000", "PE=8000000", "8000000"},
+        {"Individual", ctl::kExposureTimeBlue, "-5", "PEB=1", "1"},
+        {"Common", ctl::kFrameRatePeriod, "12345678", "AR=8000000", "8000000"},
+        {"Common", ctl::kFrameRatePeriod, "0", "AR=1", "1"},
     };
     for (const auto& c : cases) {
-        if (Selected(kExposureTimeMode) != c.timeMode) Choose(kExposureTimeMode, c.timeMode);
+        if (Selected(ctl::kExposureTimeMode) != c.timeMode)
+            Choose(ctl::kExposureTimeMode, c.timeMode);
         ClearSent();
         Type(c.field, c.typed);
         ASSERT_FALSE(Sent().empty()) << c.typed;
@@ -50,56 +42,56 @@ TEST_F(TriggerExposureGainTest, ExposureIsHeldInOneToEightMillion) {
 
 TEST_F(TriggerExposureGainTest, ExposureModeIsRefusedWhileExposureAutoIsContinuous) {
     Start(0, {"EM=1", "ASC=2"});
-    ASSERT_EQ(Selected(kExposureAuto), "Continuous");
-    ASSERT_EQ(Selected(kExposureMode), "Timed");
+    ASSERT_EQ(Selected(ctl::kExposureAutoMode), "Continuous");
+    ASSERT_EQ(Selected(ctl::kExposureMode), "Timed");
     for (const char* mode : {"Off", "TriggerWidth", "Timed"}) {
         sink.Clear();
-        Choose(kExposureMode, mode);
+        Choose(ctl::kExposureMode, mode);
         ASSERT_EQ(sink.messages.size(), 1u) << mode;
         EXPECT_EQ(sink.messages[0].text, "Please Set Exposure Auto to Off");
         EXPECT_EQ(sink.messages[0].icon, MsgIcon::Error);
-        EXPECT_EQ(Selected(kExposureMode), "Timed") << mode;
-        EXPECT_EQ(Table().GetDataValue(kExposureMode), 1);
+        EXPECT_EQ(Selected(ctl::kExposureMode), "Timed") << mode;
+        EXPECT_EQ(Table().GetDataValue(ctl::kExposureMode), 1);
     }
     EXPECT_EQ(Sent(), Lines{});
 }
 
 TEST_F(TriggerExposureGainTest, ExposureModeSendsItAndTakesTheTriggerAndOptionBack) {
     Start(0);
-    Choose(kExposureMode, "Timed");
+    Choose(ctl::kExposureMode, "Timed");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 3), (Lines{"EM=1", "TM?", "EMOP?"}));
-    EXPECT_EQ(Table().GetDataValue(kExposureMode), 1);
-    EXPECT_EQ(Table().GetSentValue(kExposureMode), 1);
+    EXPECT_EQ(Table().GetDataValue(ctl::kExposureMode), 1);
+    EXPECT_EQ(Table().GetSentValue(ctl::kExposureMode), 1);
     // Timed: the common exposure, exposure auto and trigger mode become usable.
-    EXPECT_TRUE(Control(kExposureCommon).enabled);
-    EXPECT_TRUE(Control(kExposureAuto).enabled);
-    EXPECT_TRUE(Control(kTriggerMode).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureTimeCommon).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureAutoMode).enabled);
+    EXPECT_TRUE(Control(ctl::kTriggerMode).enabled);
 
-    Choose(kExposureMode, "TriggerWidth");
-    EXPECT_FALSE(Control(kExposureCommon).enabled);
-    EXPECT_FALSE(Control(kTriggerMode).enabled);
-    EXPECT_FALSE(Control(kPeriod).enabled);
-    Choose(kExposureMode, "Off");
-    EXPECT_TRUE(Control(kPeriod).enabled);
-    EXPECT_FALSE(Control(kExposureOption).enabled);
+    Choose(ctl::kExposureMode, "TriggerWidth");
+    EXPECT_FALSE(Control(ctl::kExposureTimeCommon).enabled);
+    EXPECT_FALSE(Control(ctl::kTriggerMode).enabled);
+    EXPECT_FALSE(Control(ctl::kFrameRatePeriod).enabled);
+    Choose(ctl::kExposureMode, "Off");
+    EXPECT_TRUE(Control(ctl::kFrameRatePeriod).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureOption).enabled);
 }
 
 TEST_F(TriggerExposureGainTest, TriggerModeSendsItRereadsTheOptionAndSwitchesThePeriod) {
     Start(0, {"EM=1"});
-    Choose(kTriggerMode, "On");
+    Choose(ctl::kTriggerMode, "On");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"TM=1", "EMOP?"}));
-    EXPECT_FALSE(Control(kPeriod).enabled);
-    EXPECT_FALSE(Control(1364).enabled);
-    EXPECT_TRUE(Control(kExposureOption).enabled);  // exposure mode is Timed
-    EXPECT_EQ(Table().GetSentValue(kTriggerMode), 1);
+    EXPECT_FALSE(Control(ctl::kFrameRatePeriod).enabled);
+    EXPECT_FALSE(Control(ctl::kFrameRatePeriodSpin).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureOption).enabled);  // exposure mode is Timed
+    EXPECT_EQ(Table().GetSentValue(ctl::kTriggerMode), 1);
 
-    Choose(kTriggerMode, "Off");
-    EXPECT_TRUE(Control(kPeriod).enabled);
-    EXPECT_FALSE(Control(kExposureOption).enabled);
+    Choose(ctl::kTriggerMode, "Off");
+    EXPECT_TRUE(Control(ctl::kFrameRatePeriod).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureOption).enabled);
 }
 
 struct WhiteBalanceCase {
@@ -126,29 +118,30 @@ TEST_F(TriggerExposureGainTest, WhiteBalanceListFollowsIndividualGainAndExposure
     };
     Start(0);
     for (const auto& c : cases) {
-        Choose(kIndividualGain, c.individualGain);
-        Choose(kExposureTimeMode, c.exposureTime);
+        Choose(ctl::kGainIndividualMode, c.individualGain);
+        Choose(ctl::kExposureTimeMode, c.exposureTime);
         const std::string name = std::string(c.individualGain) + "/" + c.exposureTime;
-        EXPECT_EQ(Entries(kWhiteBalance), c.entries) << name;
-        EXPECT_EQ(Control(kWhiteBalance).enabled, c.listEnabled) << name;
-        EXPECT_EQ(Control(kWhiteBalanceLabel).enabled, c.listEnabled) << name;
-        EXPECT_EQ(Control(kGainAuto).enabled, c.gainAutoEnabled) << name;
-        EXPECT_EQ(Control(kGainAutoLabel).enabled, c.gainAutoEnabled) << name;
+        EXPECT_EQ(Entries(ctl::kBalanceWhiteAutoMode), c.entries) << name;
+        EXPECT_EQ(Control(ctl::kBalanceWhiteAutoMode).enabled, c.listEnabled) << name;
+        EXPECT_EQ(Control(ctl::kBalanceWhiteAutoModeLabel).enabled, c.listEnabled) << name;
+        EXPECT_EQ(Control(ctl::kGainAutoMode).enabled, c.gainAutoEnabled) << name;
+        EXPECT_EQ(Control(ctl::kGainAutoModeLabel).enabled, c.gainAutoEnabled) << name;
     }
 }
 
 TEST_F(TriggerExposureGainTest, ReloadBuildsTheWhiteBalanceListFromTheCamera) {
     Start(0, {"IGM=1", "ETM=1"});
-    EXPECT_EQ(Entries(kWhiteBalance), (Lines{"Off", "ExposureOnce", "ExposureContinuous"}));
-    EXPECT_EQ(Selected(kWhiteBalance), "Off");
+    EXPECT_EQ(Entries(ctl::kBalanceWhiteAutoMode),
+              (Lines{"Off", "ExposureOnce", "ExposureContinuous"}));
+    EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), "Off");
 }
 
 TEST_F(TriggerExposureGainTest, ExposureOnceBalancesRereadsTheGainsAndShowsOff) {
     Start(0, {"IGM=1", "ETM=1"});
-    Choose(kWhiteBalance, "ExposureOnce");
+    Choose(ctl::kBalanceWhiteAutoMode, "ExposureOnce");
     EXPECT_EQ(Sent(), (Lines{"AWB=3", "PGR?", "PGB?", "FGR?", "FGB?"}));
-    EXPECT_EQ(Selected(kWhiteBalance), "Off");
-    EXPECT_EQ(Table().GetDataValue(kWhiteBalance), 0);
+    EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), "Off");
+    EXPECT_EQ(Table().GetDataValue(ctl::kBalanceWhiteAutoMode), 0);
 }
 
 TEST_F(TriggerExposureGainTest, WhiteBalanceSendsTheCodeOfTheEntry) {
@@ -165,101 +158,104 @@ TEST_F(TriggerExposureGainTest, WhiteBalanceSendsTheCodeOfTheEntry) {
     };
     for (const auto& c : cases) {
         ClearSent();
-        Choose(kWhiteBalance, c.entry);
+        Choose(ctl::kBalanceWhiteAutoMode, c.entry);
         EXPECT_EQ(Sent(), c.sent) << c.entry;
     }
-    EXPECT_EQ(Selected(kWhiteBalance), "Off");  // after the one-shot
+    EXPECT_EQ(Selected(ctl::kBalanceWhiteAutoMode), "Off");  // after the one-shot
 }
 
 TEST_F(TriggerExposureGainTest, GainAutoOnceRereadsAnalogAllAndShowsOff) {
     Start(0);
-    Choose(kGainAuto, "Once");
+    Choose(ctl::kGainAutoMode, "Once");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 2), (Lines{"AGC=1", "FGA?"}));
     EXPECT_FALSE(WasSent("AGC=0"));
-    EXPECT_EQ(Selected(kGainAuto), "Off");
-    EXPECT_EQ(Control(kAnalogAll).text, std::to_string(Table().GetDataValue(kAnalogAll)));
-    EXPECT_FALSE(Control(kGainAutoMax).enabled);
+    EXPECT_EQ(Selected(ctl::kGainAutoMode), "Off");
+    EXPECT_EQ(Control(ctl::kGainAnalogAll).text,
+              std::to_string(Table().GetDataValue(ctl::kGainAnalogAll)));
+    EXPECT_FALSE(Control(ctl::kGainAutoMax).enabled);
 
     ClearSent();
-    Choose(kGainAuto, "Continuous");
+    Choose(ctl::kGainAutoMode, "Continuous");
     EXPECT_EQ(Sent(), (Lines{"AGC=2", "AGC?"}));
-    EXPECT_TRUE(Control(kGainAutoMax).enabled);
-    EXPECT_TRUE(Control(1373).enabled);
+    EXPECT_TRUE(Control(ctl::kGainAutoMax).enabled);
+    EXPECT_TRUE(Control(ctl::kGainAutoMaxSpin).enabled);
 }
 
 TEST_F(TriggerExposureGainTest, ExposureAutoOnceRereadsTheFourExposureTimes) {
     Start(0, {"EM=1"});  // exposure auto is live in timed exposure mode
-    Choose(kExposureAuto, "Once");
+    Choose(ctl::kExposureAutoMode, "Once");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 5u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 5),
               (Lines{"ASC=1", "PE?", "PER?", "PEG?", "PEB?"}));
-    EXPECT_EQ(Selected(kExposureAuto), "Off");
+    EXPECT_EQ(Selected(ctl::kExposureAutoMode), "Off");
 }
 
 TEST_F(TriggerExposureGainTest, ExposureAutoContinuousLocksTheExposureTimesInUse) {
     Start(0, {"ETM=1", "EM=1"});
-    Choose(kExposureAuto, "Continuous");
-    EXPECT_TRUE(Control(kExposureAutoMin).enabled);
-    EXPECT_TRUE(Control(1380).enabled);
-    EXPECT_FALSE(Control(kExposureRed).enabled);
-    EXPECT_FALSE(Control(1346).enabled);
-    EXPECT_FALSE(Control(kExposureTimeMode).enabled);
-    Choose(kExposureAuto, "Off");
-    EXPECT_FALSE(Control(kExposureAutoMin).enabled);
-    EXPECT_TRUE(Control(kExposureGreen).enabled);
-    EXPECT_TRUE(Control(1348).enabled);
-    EXPECT_TRUE(Control(kExposureTimeMode).enabled);
+    Choose(ctl::kExposureAutoMode, "Continuous");
+    EXPECT_TRUE(Control(ctl::kExposureAutoMin).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureAutoMinSpin).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeRed).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeGreenSpin).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeMode).enabled);
+    Choose(ctl::kExposureAutoMode, "Off");
+    EXPECT_FALSE(Control(ctl::kExposureAutoMin).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureTimeGreen).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureTimeBlueSpin).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureTimeMode).enabled);
 }
 
 TEST_F(TriggerExposureGainTest, ExposureTimeModeSwitchesTheTriggerAndSequencerExposures) {
     Start(0);
-    Choose(kExposureTimeMode, "Individual");
+    Choose(ctl::kExposureTimeMode, "Individual");
     EXPECT_TRUE(WasSent("ETM=1"));
-    EXPECT_FALSE(Control(kExposureCommon).enabled);
-    EXPECT_TRUE(Control(kExposureRed).enabled);
-    EXPECT_FALSE(Control(kSequencerCommon).enabled);
-    EXPECT_TRUE(Control(kSequencerRed).enabled);
-    EXPECT_TRUE(Control(2913).enabled);
-    Choose(kExposureTimeMode, "Common");
-    EXPECT_TRUE(Control(kExposureCommon).enabled);
-    EXPECT_FALSE(Control(kExposureBlue).enabled);
-    EXPECT_TRUE(Control(kSequencerCommon).enabled);
-    EXPECT_FALSE(Control(kSequencerRed).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeCommon).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureTimeRed).enabled);
+    EXPECT_FALSE(Control(ctl::kSequencerSettingsCommonExposureTime).enabled);
+    EXPECT_TRUE(Control(ctl::kSequencerSettingsRedExposureTime).enabled);
+    EXPECT_TRUE(Control(ctl::kSequencerSettingsRedExposureTimeSpin).enabled);
+    Choose(ctl::kExposureTimeMode, "Common");
+    EXPECT_TRUE(Control(ctl::kExposureTimeCommon).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeBlue).enabled);
+    EXPECT_TRUE(Control(ctl::kSequencerSettingsCommonExposureTime).enabled);
+    EXPECT_FALSE(Control(ctl::kSequencerSettingsRedExposureTime).enabled);
 }
 
 TEST_F(TriggerExposureGainTest, IndividualGainSwitchesAndReRangesTheGains) {
     Start(0);
     // Off after the reload: red and blue run 47 ... 400, analog all is usable.
-    EXPECT_EQ(Control(1794).rangeMin, 47);
-    EXPECT_EQ(Control(1800).rangeMax, 400);
-    EXPECT_TRUE(Control(kAnalogAll).enabled);
-    EXPECT_FALSE(Control(kAnalogGreen).enabled);
+    EXPECT_EQ(Control(ctl::kGainAnalogRedSpin).rangeMin, 47);
+    EXPECT_EQ(Control(ctl::kGainAnalogBlueSpin).rangeMax, 400);
+    EXPECT_TRUE(Control(ctl::kGainAnalogAll).enabled);
+    EXPECT_FALSE(Control(ctl::kGainAnalogGreen).enabled);
 
-    Choose(kIndividualGain, "On");
+    Choose(ctl::kGainIndividualMode, "On");
     const Lines sent = Sent();
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(Lines(sent.begin(), sent.begin() + 4), (Lines{"IGM=1", "FGR?", "FGG?", "FGB?"}));
     int minValue = 0, maxValue = 0;
-    ASSERT_TRUE(Table().GetMinMax(kAnalogRed, minValue, maxValue));
+    ASSERT_TRUE(Table().GetMinMax(ctl::kGainAnalogRed, minValue, maxValue));
     EXPECT_EQ(minValue, 100);
     EXPECT_EQ(maxValue, 6400);
-    EXPECT_EQ(Control(1800).rangeMin, 100);  // analog blue's spinner
-    EXPECT_EQ(Control(1800).rangeMax, 6400);
-    EXPECT_FALSE(Control(kAnalogAll).enabled);
-    EXPECT_FALSE(Control(1059).enabled);
-    EXPECT_TRUE(Control(kAnalogGreen).enabled);
-    EXPECT_FALSE(Control(kSequencerAll).enabled);
-    EXPECT_TRUE(Control(kSequencerGreen).enabled);
-    EXPECT_EQ(Control(2919).rangeMin, 100);  // the sequencer's ranges follow
-    EXPECT_EQ(Control(kAnalogBlue).text, std::to_string(Table().GetDataValue(kAnalogBlue)));
+    EXPECT_EQ(Control(ctl::kGainAnalogBlueSpin).rangeMin, 100);  // analog blue's spinner
+    EXPECT_EQ(Control(ctl::kGainAnalogBlueSpin).rangeMax, 6400);
+    EXPECT_FALSE(Control(ctl::kGainAnalogAll).enabled);
+    EXPECT_FALSE(Control(ctl::kGainAnalogAllSpin).enabled);
+    EXPECT_TRUE(Control(ctl::kGainAnalogGreen).enabled);
+    EXPECT_FALSE(Control(ctl::kSequencerSettingsAnalogAllGain).enabled);
+    EXPECT_TRUE(Control(ctl::kSequencerSettingsAnalogGreenGain).enabled);
+    EXPECT_EQ(Control(ctl::kSequencerSettingsAnalogGreenGainSpin).rangeMin,
+              100);  // the sequencer's ranges follow
+    EXPECT_EQ(Control(ctl::kGainAnalogBlue).text,
+              std::to_string(Table().GetDataValue(ctl::kGainAnalogBlue)));
 }
 
 TEST_F(TriggerExposureGainTest, SoftTriggerSendsStrg) {
     Start(0);
-    Click(kSoftTrigger);
+    Click(ctl::kTriggerSoftTriggerButton);
     EXPECT_EQ(Sent(), Lines{"STRG=0"});
 }
 
@@ -267,19 +263,20 @@ TEST_F(TriggerExposureGainTest, ReloadAppliesTheEnableRulesInOrder) {
     // Trigger mode runs after exposure mode: with exposure Timed and trigger On the exposure
     // option is enabled by the trigger rule, and the period is locked.
     Start(0, {"EM=1", "TM=1", "AGC=2", "ASC=2"});
-    EXPECT_TRUE(Control(kExposureOption).enabled);
-    EXPECT_FALSE(Control(kPeriod).enabled);
-    EXPECT_TRUE(Control(kGainAutoMax).enabled);
-    EXPECT_TRUE(Control(kExposureAutoMin).enabled);
-    EXPECT_FALSE(Control(kExposureTimeMode).enabled);  // exposure auto drives the times
-    EXPECT_FALSE(Control(2571).enabled);               // sequencer reset while the sequencer is off
+    EXPECT_TRUE(Control(ctl::kExposureOption).enabled);
+    EXPECT_FALSE(Control(ctl::kFrameRatePeriod).enabled);
+    EXPECT_TRUE(Control(ctl::kGainAutoMax).enabled);
+    EXPECT_TRUE(Control(ctl::kExposureAutoMin).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureTimeMode).enabled);  // exposure auto drives the times
+    EXPECT_FALSE(Control(ctl::kSequencerControlResetButton)
+                     .enabled);  // sequencer reset while the sequencer is off
 
     // Exposure Off: nothing to time or trigger; the trigger rule, applied later, locks the
     // period again.
     Start(0, {"EM=0", "TM=1"});
-    EXPECT_FALSE(Control(kTriggerMode).enabled);
-    EXPECT_FALSE(Control(kExposureOption).enabled);
-    EXPECT_FALSE(Control(kPeriod).enabled);
+    EXPECT_FALSE(Control(ctl::kTriggerMode).enabled);
+    EXPECT_FALSE(Control(ctl::kExposureOption).enabled);
+    EXPECT_FALSE(Control(ctl::kFrameRatePeriod).enabled);
 }
 
 }  // namespace

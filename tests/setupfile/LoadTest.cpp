@@ -8,6 +8,7 @@
 
 #include "SetupFileFixture.h"
 #include "command/CommandTable.h"
+#include "layouts/ControlIds.h"
 #include "sim/Fault.h"
 
 namespace zz::test {
@@ -92,17 +93,17 @@ TEST_F(LoadTest, FactoryRowsLoadInAnyNonZeroControlMode) {
         ClearSent();
         ASSERT_TRUE(Load({"FCBDRT=16"}));
         EXPECT_EQ(Sent(), Lines{"FCBDRT=16"}) << "mode " << mode;
-        EXPECT_EQ(Table().GetDataValue(1422), 16);
+        EXPECT_EQ(Table().GetDataValue(ctl::kDeviceSerialPortBaudRate), 16);
     }
 }
 
 TEST_F(LoadTest, AppliedRowsAreStoredShownAndCommitted) {
     Start(0);
     ASSERT_TRUE(Load({"TI=9", "BL=-20", "MRMD=1"}));
-    EXPECT_EQ(Table().GetDataValue(1349), 9);
-    EXPECT_EQ(Table().GetDataValue(1797), -20);
-    EXPECT_EQ(Table().GetDataValue(2872), 1);  // the first MRMD row
-    EXPECT_EQ(Control(1797).text, "-20");
+    EXPECT_EQ(Table().GetDataValue(ctl::kTriggerSource), 9);
+    EXPECT_EQ(Table().GetDataValue(ctl::kBlackLevelAll), -20);
+    EXPECT_EQ(Table().GetDataValue(ctl::kRowMRMD1), 1);  // the first MRMD row
+    EXPECT_EQ(Control(ctl::kBlackLevelAll).text, "-20");
     for (int i = 0; i < Table().RowCount(); ++i) EXPECT_FALSE(Table().IsChanged(i)) << i;
     EXPECT_EQ(port->Camera().Value("BL"), -20);
     EXPECT_EQ(File().LastLoad().applied, 3);
@@ -118,8 +119,8 @@ TEST_F(LoadTest, AFailedWriteDoesNotStopTheLoadOrTheTableUpdate) {
     port->Camera().SetFault(refuse);
     ASSERT_TRUE(Load({"TI=7", "TA=3"}));
     EXPECT_EQ(Sent(), (Lines{"TI=7", "TA=3"}));
-    EXPECT_EQ(Table().GetDataValue(1349), 7);
-    EXPECT_EQ(Table().GetDataValue(1350), 3);
+    EXPECT_EQ(Table().GetDataValue(ctl::kTriggerSource), 7);
+    EXPECT_EQ(Table().GetDataValue(ctl::kTriggerActivation), 3);
     EXPECT_EQ(File().LastLoad().failedWrites, 1);
     EXPECT_FALSE(sink.messages.empty());  // the engine's report
 }
@@ -137,14 +138,14 @@ TEST_F(LoadTest, ProgressMovesPerLineAndMessagesAreDispatched) {
 
 TEST_F(LoadTest, AnEmptyFileShowsProgressSendsNothingAndRefreshes) {
     Start(0);
-    Table().SetDataValue(1797, 42);  // changed, not yet shown
+    Table().SetDataValue(ctl::kBlackLevelAll, 42);  // changed, not yet shown
     hooks.calls.clear();
     ASSERT_TRUE(Load({}));
     EXPECT_EQ(session->progressPort.created, 1);
     EXPECT_EQ(session->progressPort.positions, std::vector<int>{100});
     EXPECT_TRUE(Sent().empty());
-    EXPECT_EQ(Control(1797).text, "42");
-    EXPECT_FALSE(Table().IsChanged(Table().CtrlId2TblIndex(1797)));
+    EXPECT_EQ(Control(ctl::kBlackLevelAll).text, "42");
+    EXPECT_FALSE(Table().IsChanged(Table().CtrlId2TblIndex(ctl::kBlackLevelAll)));
     // The model layout and the enable rules follow, as after a reload.
     EXPECT_EQ(hooks.calls, (Lines{"layout", "igain", "enable", "lutmode"}));
 }

@@ -8,6 +8,7 @@
 #include "SetupFileFixture.h"
 #include "binding/SettingsReloader.h"
 #include "command/CommandTable.h"
+#include "layouts/ControlIds.h"
 
 namespace zz::test {
 namespace {
@@ -69,8 +70,8 @@ TEST_F(WriteTest, FactoryRowsAndReidentificationFollowTheControlMode) {
 
 TEST_F(WriteTest, ExposureModeOffDropsTheTriggerModeRowFromAllDataOnly) {
     Start(0);
-    Model().SetSelection(1337, 0);  // "Off"
-    Table().SetDataValue(1341, 1);
+    Model().SetSelection(ctl::kExposureMode, 0);  // "Off"
+    Table().SetDataValue(ctl::kTriggerMode, 1);
     ASSERT_TRUE(File().WriteAllData(PathOf("all.cam")));
     ASSERT_TRUE(File().WriteShippingData(PathOf("ship.cam")));
     const Lines all = FileLines(PathOf("all.cam"));
@@ -82,7 +83,7 @@ TEST_F(WriteTest, ExposureModeOffDropsTheTriggerModeRowFromAllDataOnly) {
     EXPECT_EQ(ship.size(), 210u);
 
     // "Timed" keeps the row.
-    Model().SetSelection(1337, 1);
+    Model().SetSelection(ctl::kExposureMode, 1);
     ASSERT_TRUE(File().WriteAllData(PathOf("all.cam")));
     EXPECT_EQ(CountStarting(FileLines(PathOf("all.cam")), "TM=1"), 1);
 }
@@ -91,7 +92,7 @@ TEST_F(WriteTest, IndividualGainModeChoosesBetweenGreenAndCommonGain) {
     Start(0);
     for (const int mode : {0, 1, 2}) {
         SCOPED_TRACE("IGM " + std::to_string(mode));
-        Table().SetDataValue(2542, mode);
+        Table().SetDataValue(ctl::kGainIndividualMode, mode);
         ASSERT_TRUE(File().WriteAllData(PathOf("g.cam")));
         const Lines lines = FileLines(PathOf("g.cam"));
         EXPECT_EQ(CountStarting(lines, "FGG="), mode == 1 ? 1 : 0);
@@ -129,8 +130,8 @@ TEST_F(WriteTest, Model2LeavesOutEveryRowTheModelLacks) {
 
 TEST_F(WriteTest, ValuesAreTheTableValuesAndSharedCommandsRepeatPerRow) {
     Start(0);
-    Table().SetDataValue(1349, 12);
-    Table().SetDataValue(1797, -133);
+    Table().SetDataValue(ctl::kTriggerSource, 12);
+    Table().SetDataValue(ctl::kBlackLevelAll, -133);
     ASSERT_TRUE(File().WriteAllData(PathOf("v.cam")));
     const Lines lines = FileLines(PathOf("v.cam"));
     EXPECT_EQ(lines[2], "TI=12");
