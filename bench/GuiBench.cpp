@@ -43,15 +43,23 @@ double TerminalAppendUs(CTerminalDialog& terminal, size_t size) {
 class TimedPump : public EventPump {
 public:
     void DispatchPending() override {
-        const auto start = Clock::now();
-        qt_.DispatchPending();
-        spentMs += MsSince(start);
-        ++turns;
+        Timed([this] { qt_.DispatchPending(); });
+    }
+    // Per row of a pass; a skipped turn counts as one that took no time.
+    void PassTurn() override {
+        Timed([this] { qt_.PassTurn(); });
     }
     double spentMs = 0;
     int turns = 0;
 
 private:
+    template <class F>
+    void Timed(F turn) {
+        const auto start = Clock::now();
+        turn();
+        spentMs += MsSince(start);
+        ++turns;
+    }
     QtEventPump qt_;
 };
 

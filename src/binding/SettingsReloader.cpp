@@ -102,7 +102,7 @@ bool SettingsReloader::ReadAllSettings() {
         bool turned = false;
         core_.command.SetWaitTurn([this, &turned] {
             turned = true;
-            core_.Pump().DispatchPending();
+            core_.Pump().PassTurn();
         });
         int32_t value = 0;
         const bool answered = core_.command.QueryValue(row.cmdId, queryTimeoutMs_, value);
@@ -131,7 +131,7 @@ bool SettingsReloader::ReadAllSettings() {
 
         done += 100;
         progress_.SetPosition(total > 0 ? done / total : 100);
-        if (!turned) core_.Pump().DispatchPending();
+        if (!turned) core_.Pump().PassTurn();
     }
     // A stopped pass did not read everything: no full bar, no hold.
     if (stop.Stopped())

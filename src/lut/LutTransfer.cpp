@@ -104,7 +104,7 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
         ++lastCount_;
         progress_.SetText(message + CountText(i + 1));
         progress_.SetPosition(ProgressPosition(i));
-        pump_.DispatchPending();
+        pump_.PassTurn();
         window.Activate();
     }
     if (stop.Stopped())
@@ -143,7 +143,7 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
         ++lastCount_;
         progress_.SetText(kWriteText + CountText(i + 1));
         progress_.SetPosition(ProgressPosition(i));
-        pump_.DispatchPending();
+        pump_.PassTurn();
     }
     locks_.EnableAll();
     if (stop.Stopped())

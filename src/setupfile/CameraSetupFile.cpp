@@ -171,7 +171,7 @@ bool CameraSetupFile::LoadLines(const std::vector<std::string>& lines) {
         if (stop.ShouldStop()) break;
         progress_.SetPosition(static_cast<int>(100LL * k / count));
         if (lineObserver_) lineObserver_(k, count, lines[k]);
-        core_.Pump().DispatchPending();
+        core_.Pump().PassTurn();
         ApplyLine(lines[k], k + 1);
     }
     lastLoad_.lines = count;

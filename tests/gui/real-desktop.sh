@@ -49,7 +49,8 @@ cat >"$work/zadizavu.conf" <<END
 "Com Port No"=dword:00000000
 "ComPort.COM1"="$work/cam"
 END
-"$ZADIZAVU_PROGRAM" --settings "$work/zadizavu.conf" >"$work/tool.log" 2>&1 &
+# On this X server, whatever platform the caller's environment names.
+QT_QPA_PLATFORM=xcb "$ZADIZAVU_PROGRAM" --settings "$work/zadizavu.conf" >"$work/tool.log" 2>&1 &
 tool=$!
 fail() {
   echo "real-desktop: $*" >&2
