@@ -90,6 +90,8 @@ bool PrintGuiFigures(int baud, bool onX) {
         window.Progress().SetHoldFunction(nullptr);  // the pass alone, no closing hold
         window.show();
         window.InitDialog();
+        // The port runs at the camera's pace: the receive path times its naps by the port's rate.
+        if (core.channel.BaudRate() != baud) core.channel.SelectBaudRate(baud);
         communication.ShowWindow();
         QCoreApplication::processEvents();
         auto* terminal = window.findChild<CTerminalDialog*>();
