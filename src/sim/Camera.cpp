@@ -133,13 +133,11 @@ std::optional<int32_t> Camera::Value(const std::string& mnemonic) const {
     std::lock_guard lock(mutex_);
     const int id = CommandTable::FindByMnemonic(mn);
     int field = -1;
-    std::string_view indexText;
-    if ((id < 0 || (id >= kFirstSequencerId && id <= kLastSequencerId)) &&
-        SplitSequencer(mn, field, indexText)) {
-        int32_t entry = 0;
-        if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries)
-            return std::nullopt;
-        return state_->params.Current().Sequencer(entry, field);
+    int32_t entry = 0;
+    switch (ParseSequencerName(mn, id, field, entry)) {
+        case SequencerName::kBadEntry: return std::nullopt;
+        case SequencerName::kEntry: return state_->params.Current().Sequencer(entry, field);
+        case SequencerName::kNone: break;
     }
     if (id < 0 || IsTextCommand(id)) return std::nullopt;
     return state_->requests.PlainValue(id);

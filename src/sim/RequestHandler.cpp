@@ -44,13 +44,11 @@ std::optional<std::string> RequestHandler::Execute(std::string_view raw) {
     const int id = CommandTable::FindByMnemonic(mn);
     stream_.Track(id, op, arg);
     int field = -1;
-    std::string_view indexText;
-    if ((id < 0 || (id >= kFirstSequencerId && id <= kLastSequencerId)) &&
-        SplitSequencer(mn, field, indexText)) {
-        int32_t entry = 0;
-        if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries)
-            return kErrBadParameter;
-        return SequencerRequest(field, entry, op, arg);
+    int32_t entry = 0;
+    switch (ParseSequencerName(mn, id, field, entry)) {
+        case SequencerName::kBadEntry: return kErrBadParameter;
+        case SequencerName::kEntry: return SequencerRequest(field, entry, op, arg);
+        case SequencerName::kNone: break;
     }
     if (id < 0) return kErrUnknown;
     if (IsTextCommand(id)) {

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "sim/CameraSettings.h"
+#include "sim/CommandIds.h"
 
 namespace zz::sim {
 
@@ -49,6 +50,19 @@ bool SplitSequencer(std::string_view mnemonic, int& field, std::string_view& ind
     field = SequencerFieldOf(mnemonic.substr(0, digits));
     indexText = mnemonic.substr(digits);
     return field >= 0;
+}
+
+SequencerName ParseSequencerName(std::string_view mnemonic, int id, int& field, int32_t& entry) {
+    field = -1;
+    entry = 0;
+    std::string_view indexText;
+    // A table command that is no sequencer field keeps its trailing digits ("PE1" is no entry).
+    if ((id >= 0 && (id < kFirstSequencerId || id > kLastSequencerId)) ||
+        !SplitSequencer(mnemonic, field, indexText))
+        return SequencerName::kNone;
+    if (!ParseInt(indexText, entry) || entry < 1 || entry > kSequencerEntries)
+        return SequencerName::kBadEntry;
+    return SequencerName::kEntry;
 }
 
 }  // namespace zz::sim

@@ -25,5 +25,9 @@ bool ParsePair(std::string_view text, int32_t& first, int32_t& second);
 bool IsAlnum(std::string_view text);
 // "SQW5" -> field kSqW, index text "5". False when mnemonic is no sequencer field + digits.
 bool SplitSequencer(std::string_view mnemonic, int& field, std::string_view& indexText);
+// A request's sequencer entry: kNone when mnemonic (whose table id is id, or -1) names no
+// sequencer field and entry, kBadEntry when its entry index is outside 1..kSequencerEntries.
+enum class SequencerName { kNone, kBadEntry, kEntry };
+SequencerName ParseSequencerName(std::string_view mnemonic, int id, int& field, int32_t& entry);
 
 }  // namespace zz::sim
