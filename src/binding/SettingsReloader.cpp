@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include "binding/CameraLinkLists.h"
@@ -84,6 +85,30 @@ int SettingsReloader::CountRowsRead() const {
     return count;
 }
 
+void SettingsReloader::ApplyRead(const RowRead& read) {
+    if (read.answered) {
+        core_.table.SetDataValue(read.ctrlId, read.value);
+        switch (read.ctrlId) {
+            case ctl::kLUTGamma: {
+                const int* end = std::end(kGammaCodes);
+                const int* found = std::find(std::begin(kGammaCodes), end, read.value);
+                model_.SetSelection(ctl::kLUTGamma,
+                                    found == end ? 0 : static_cast<int>(found - kGammaCodes));
+                break;
+            }
+            case ctl::kDeviceSerialPortBaudRate:
+                model_.SetSelection(ctl::kDeviceSerialPortBaudRate,
+                                    CameraLinkLists::BaudEntryForCode(read.value));
+                break;
+            case ctl::kCameraLinkConfiguration: state_.m_ClConfguration = read.value; break;
+            case ctl::kImageFormatPixelFormat: state_.m_BitAllocation = read.value; break;
+            case ctl::kCameraLinkClockFrequency: state_.m_SensClkFreq = read.value; break;
+            default: break;
+        }
+    }
+    if (observer_) observer_(read.rowIndex, read.answered, read.value);
+}
+
 bool SettingsReloader::ReadAllSettings() {
     ControlTable& table = core_.table;
     const int total = core_.factoryMode.IsExactlyOne() ? table.CountReadableRows()
@@ -93,46 +118,38 @@ bool SettingsReloader::ReadAllSettings() {
     PassScope pass(stop, core_.Sink(), kStoppedText);
     progress_.Open(mainWindow_, kProgressText);
     int done = 0;
+    // A row's value is shown while the next row's reply is on the wire: the port then waits
+    // for the camera, not for the window. No row's query depends on another's value.
+    std::optional<RowRead> unshown;
+    const auto showRead = [&] {
+        if (!unshown) return;
+        const RowRead read = *unshown;
+        unshown.reset();
+        ApplyRead(read);
+        done += 100;
+        progress_.SetPosition(total > 0 ? done / total : 100);
+    };
     for (int i = 0; i < table.RowCount(); ++i) {
         if (!ReadsRow(i)) continue;
         if (stop.ShouldStop()) break;
         const ControlBinding row = table.Row(i);
 
-        // The event-loop turn of this row runs while the reply is on the wire.
+        // The event-loop turn of this row runs while the reply is on the wire too.
         bool turned = false;
-        core_.command.SetWaitTurn([this, &turned] {
+        core_.command.SetWaitTurn([this, &turned, &showRead] {
             turned = true;
+            showRead();
             core_.Pump().PassTurn();
         });
         int32_t value = 0;
         const bool answered = core_.command.QueryValue(row.cmdId, queryTimeoutMs_, value);
         core_.command.SetWaitTurn(nullptr);
-        if (answered) {
-            table.SetDataValue(row.ctrlId, value);
-            switch (row.ctrlId) {
-                case ctl::kLUTGamma: {
-                    const int* end = std::end(kGammaCodes);
-                    const int* found = std::find(std::begin(kGammaCodes), end, value);
-                    model_.SetSelection(ctl::kLUTGamma,
-                                        found == end ? 0 : static_cast<int>(found - kGammaCodes));
-                    break;
-                }
-                case ctl::kDeviceSerialPortBaudRate:
-                    model_.SetSelection(ctl::kDeviceSerialPortBaudRate,
-                                        CameraLinkLists::BaudEntryForCode(value));
-                    break;
-                case ctl::kCameraLinkConfiguration: state_.m_ClConfguration = value; break;
-                case ctl::kImageFormatPixelFormat: state_.m_BitAllocation = value; break;
-                case ctl::kCameraLinkClockFrequency: state_.m_SensClkFreq = value; break;
-                default: break;
-            }
-        }
-        if (observer_) observer_(i, answered, value);
-
-        done += 100;
-        progress_.SetPosition(total > 0 ? done / total : 100);
+        // The request did not wait (refused before it left): the previous row first.
+        showRead();
+        unshown = RowRead{i, row.ctrlId, answered, value};
         if (!turned) core_.Pump().PassTurn();
     }
+    showRead();
     // A stopped pass did not read everything: no full bar, no hold.
     if (stop.Stopped())
         progress_.Abort();

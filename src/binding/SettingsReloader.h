@@ -2,6 +2,7 @@
 // Re-reading the whole camera state into the control table and the controls: the read-all pass
 // behind the progress window, the full reload, the follow-up pass after a reconnection, the
 // table-driven spinner ranges and the item data of the coded lists.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,15 @@ private:
     void SetCodes(int listId, const std::vector<int>& codes, int alsoCode = -1, int alsoIndex = -1);
     void SetCodesOnly(int listId, const std::vector<int>& codes);
     void SetUpSequencerBinningList(int listId, const char* mnemonic);
+
+    // A row the pass has read and not yet shown.
+    struct RowRead {
+        int rowIndex;
+        int ctrlId;
+        bool answered;
+        int32_t value;
+    };
+    void ApplyRead(const RowRead& read);
 
     RowObserver observer_;
     int queryTimeoutMs_ = kQueryTimeoutMs;

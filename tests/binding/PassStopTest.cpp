@@ -158,6 +158,32 @@ TEST_F(PassStopTest, CancelStopsTheReloadBeforeTheNextRequestAndTheNextReloadRea
     EXPECT_EQ(Sent().size(), 1u + 226u + 4u + 2u + 2u + 2u) << "a cancel ends one pass only";
 }
 
+TEST_F(PassStopTest, EveryRowReadBeforeACancelIsShownTheLastOneToo) {
+    Start(0);
+    // A row's value is shown while the next reply is on the wire; the row read last before the
+    // stop has no next one and must still be shown.
+    std::vector<std::pair<int, int>> shown;  // row index, value
+    Reloader().SetRowObserver([&](int row, bool answered, int value) {
+        if (answered) shown.emplace_back(row, value);
+    });
+    pump.onDispatch = [this] {
+        if (pump.count == 5) core->command.Passes().RequestCancel();
+    };
+    ClearSent();
+    Reloader().ReadAllSettings();
+    Reloader().SetRowObserver({});
+    ASSERT_EQ(Sent().size(), 5u);
+    ASSERT_EQ(shown.size(), 5u);
+    for (const auto& [rowIndex, value] : shown) {
+        const ControlBinding& row = core->table.Row(rowIndex);
+        const auto held = port->Camera().Value(CommandTable::GetMnemonic(row.cmdId));
+        ASSERT_TRUE(held.has_value()) << rowIndex;
+        EXPECT_EQ(value, *held) << CommandTable::GetMnemonic(row.cmdId);
+        EXPECT_EQ(core->table.GetDataValue(row.ctrlId), *held)
+            << CommandTable::GetMnemonic(row.cmdId);
+    }
+}
+
 TEST_F(PassStopTest, ExitStopsThePassAndEveryRequestAfterIt) {
     Start(0);
     pump.onDispatch = [this] {
