@@ -46,6 +46,10 @@ constexpr int kEmptyReadLimit = 8;
 // line end follows (a partial line, a prompt, a byte of garbage).
 constexpr int kSignalHoldMs = 2;
 
+// How late a timer may wake a nap: tens of microseconds on a busy or virtual machine, where
+// each wake-up past the line end delays the reply it was meant to save work on.
+constexpr int64_t kNapLateNs = 150'000;
+
 int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -423,10 +427,12 @@ void ComPortChannel::ReceiveLoop() {
             // A carriage return is followed by the line feed: that is awaited on the device.
             if (lineBytes > 0 && lineBytes <= lineFloor - 2 && chunk[n - 1] != '\r') {
                 // The line cannot end before lineFloor - lineBytes more byte times. Wake half a
-                // byte before that: this read came a little after the last byte, and a line end
-                // that comes on time is then still awaited on the device, not slept through.
+                // byte before that (this read came a little after the last byte), and earlier
+                // still by what a timer may be late: the line end is then awaited on the
+                // device, not slept through. A nap shorter than a byte saves no wake-up.
                 const int64_t byteNs = ByteTimeNs(baudRate_.load(std::memory_order_relaxed));
-                napNs = (lineFloor - lineBytes) * byteNs - byteNs / 2;
+                napNs = (lineFloor - lineBytes) * byteNs - byteNs / 2 - kNapLateNs;
+                if (napNs < byteNs) napNs = 0;
             }
             continue;
         }
