@@ -1,11 +1,14 @@
 // The progress window on Qt: captionless, over its owner, which is disabled while it shows.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QProgressBar>
+#include <QStylePainter>
 #include <QTest>
 #include <QWidget>
 
 #include "gui/ProgressWindow.h"
+#include "gui/StillProgressBar.h"
 #include "gui/WidgetProgressOwner.h"
 #include "platform/CProgressBarDialog.h"
 
@@ -95,6 +98,60 @@ TEST_F(ProgressFixture, StepsFasterThanAFrameEndShowingTheLastOne) {
     progress.SetPosition(100);
     EXPECT_EQ(port.Position(), 100) << "the full bar shows at once";
     progress.Close();
+}
+
+// The style's own drawing of the bar as it stands, to hold the kept drawings against.
+class StyleDrawnBar : public QProgressBar {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        option.styleObject = nullptr;
+        painter.drawControl(QStyle::CE_ProgressBar, option);
+    }
+};
+
+// Columns in which the two bars' pictures differ.
+int DifferingColumns(QProgressBar& a, QProgressBar& b) {
+    const QImage left = a.grab().toImage();
+    const QImage right = b.grab().toImage();
+    if (left.size() != right.size()) return left.width() + right.width();
+    int columns = 0;
+    for (int x = 0; x < left.width(); ++x) {
+        for (int y = 0; y < left.height(); ++y) {
+            if (left.pixel(x, y) != right.pixel(x, y)) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+TEST(StillProgressBar, LooksAsTheStyleDrawsItAfterEveryMoveResizeAndStateChange) {
+    StillProgressBar still;
+    StyleDrawnBar drawn;
+    struct Case {
+        int value;
+        int width;
+        bool enabled;
+    };
+    // The kept drawings are made again for a new size and a new state; only the end of the fill
+    // (the style rounds it) may differ by a few columns.
+    const Case cases[] = {{0, 300, true},   {1, 300, true},  {45, 300, true},  {99, 300, true},
+                          {100, 300, true}, {45, 180, true}, {70, 180, false}, {100, 420, false}};
+    for (const Case& c : cases) {
+        for (QProgressBar* bar :
+             {static_cast<QProgressBar*>(&still), static_cast<QProgressBar*>(&drawn)}) {
+            bar->setRange(0, 100);
+            bar->setValue(c.value);
+            bar->resize(c.width, 24);
+            bar->setEnabled(c.enabled);
+        }
+        EXPECT_LE(DifferingColumns(still, drawn), 8)
+            << "value " << c.value << ", width " << c.width << (c.enabled ? "" : ", disabled");
+    }
 }
 
 }  // namespace
