@@ -17,7 +17,7 @@ double PlainClientReplayMs(const std::string& device,
                            const std::vector<sim::TranscriptLine>& transcript);
 
 // Passes a figure is the median of: one pass alone is at the mercy of the scheduler.
-constexpr int kReadAllPasses = 5;
+constexpr int kReadAllPasses = 11;
 
 // Prints readall_<baud>_ratio, plain_client_readall_<baud>_ratio and their times; false when
 // the pass could not run.
