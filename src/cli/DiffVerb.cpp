@@ -100,28 +100,8 @@ int ReadFileSide(CliContext& ctx, const std::string& path, bool shipping, bool f
 // The camera's rows as save reads them.
 int ReadCameraSide(CliContext& ctx, bool shipping, bool factory, Side& side) {
     ReadAllPass pass(ctx, factory);
-    if (int rc = pass.Run("nothing compared"); rc != kExitOk) return rc;
-    BindingSession& session = pass.Session();
-    session.dispatcher.RefreshAll();
-    ctx.GetCore().table.CommitAll();
-    if (!pass.Unanswered().empty()) {
-        ctx.Error(pass.UnansweredText() + "; nothing compared");
-        return kExitFailed;
-    }
-    CameraSetupFile file(session);
-    const std::vector<std::string> unread =
-        file.ReadRowsNotReloaded(shipping, ctx.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
-    if (ctx.GetCore().command.LineDown()) {
-        ctx.LineDownError();
-        return kExitFailed;
-    }
-    if (!unread.empty()) {
-        std::string list;
-        for (const std::string& mnemonic : unread) list += " " + mnemonic;
-        ctx.Error(std::to_string(unread.size()) + " rows without an answer:" + list +
-                  "; nothing compared");
-        return kExitFailed;
-    }
+    if (int rc = pass.RunForSetupFile(shipping, "nothing compared"); rc != kExitOk) return rc;
+    CameraSetupFile file(pass.Session());
     side.name = "camera";
     // Factory rows were read only with --factory; the file side gets the same selection.
     AddLines(side, file.DataLines(shipping), shipping, factory);

@@ -4,13 +4,21 @@
 #include "cli/TerminalProgress.h"
 #include "command/CommandTable.h"
 #include "command/PassScope.h"
+#include "setupfile/CameraSetupFile.h"
 #include "transport/Timeouts.h"
 
 namespace zz::cli {
 
 namespace {
 constexpr int kIdentifyTimeoutMs = timeouts::kIdentifyMs;
+
+// "N rows without an answer: A B C".
+std::string RowsText(const std::vector<std::string>& mnemonics) {
+    std::string list;
+    for (const std::string& mnemonic : mnemonics) list += " " + mnemonic;
+    return std::to_string(mnemonics.size()) + " rows without an answer:" + list;
 }
+}  // namespace
 
 ReadAllPass::ReadAllPass(CliContext& ctx, bool factory) : ctx_(ctx), factory_(factory) {}
 
@@ -84,10 +92,36 @@ int ReadAllPass::Run(const std::string& outcome, const AnswerObserver& onAnswer)
     return kExitOk;
 }
 
-std::string ReadAllPass::UnansweredText() const {
-    std::string list;
-    for (const std::string& mnemonic : unanswered_) list += " " + mnemonic;
-    return std::to_string(unanswered_.size()) + " rows without an answer:" + list;
+int ReadAllPass::RunForSetupFile(bool shipping, const std::string& outcome) {
+    if (int rc = Run(outcome); rc != kExitOk) return rc;
+    Core& core = ctx_.GetCore();
+    Session().dispatcher.RefreshAll();
+    core.table.CommitAll();
+    if (!unanswered_.empty()) {
+        // A file with built-in defaults in place of camera values would set up the next
+        // camera wrongly without anyone noticing.
+        ctx_.Error(UnansweredText() + "; " + outcome);
+        return kExitFailed;
+    }
+    // Read while this pass still holds --factory: the factory rows are asked only then.
+    CameraSetupFile file(Session());
+    std::vector<std::string> unread;
+    {
+        PassScope stop(core.command.Passes(), ctx_.Sink(), outcome);
+        unread = file.ReadRowsNotReloaded(shipping, ctx_.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
+    }
+    if (core.command.Passes().Stopped()) return kExitFailed;  // said by the pass
+    if (core.command.LineDown()) {
+        ctx_.LineDownError();
+        return kExitFailed;
+    }
+    if (!unread.empty()) {
+        ctx_.Error(RowsText(unread) + "; " + outcome);
+        return kExitFailed;
+    }
+    return kExitOk;
 }
+
+std::string ReadAllPass::UnansweredText() const { return RowsText(unanswered_); }
 
 }  // namespace zz::cli

@@ -1,5 +1,5 @@
 #pragma once
-// The read-all pass of a reload without a window, as the read-all and save verbs run it:
+// The read-all pass of a reload without a window, as the read-all, save and diff verbs run it:
 // identify the model, then query every parameter a reload reads. --factory holds for this run
 // only: the stored control mode is put back when the pass object goes.
 #include <functional>
@@ -26,6 +26,10 @@ public:
     // Connects, identifies and reads. kExitOk, or the exit code of a failed connection or an
     // unanswered model query (reported; outcome names what was not done, e.g. "nothing read").
     int Run(const std::string& outcome, const AnswerObserver& onAnswer = {});
+    // Run, then the rows a set-up file holds that a reload does not read, as save and diff
+    // need the camera: kExitOk only when every row answered (reported otherwise). The rows'
+    // values are left in the session's table for a CameraSetupFile over Session().
+    int RunForSetupFile(bool shipping, const std::string& outcome);
 
     BindingSession& Session() { return session_->session; }
     const std::vector<std::string>& Unanswered() const { return unanswered_; }

@@ -5,7 +5,6 @@
 #include "cli/CliContext.h"
 #include "cli/CliVerb.h"
 #include "cli/ReadAllPass.h"
-#include "command/PassScope.h"
 #include "settings/AtomicFileWriter.h"
 #include "setupfile/CameraSetupFile.h"
 
@@ -46,36 +45,9 @@ int RunSave(CliContext& ctx, const std::vector<std::string>& args) {
     }
 
     ReadAllPass pass(ctx, factory);
-    if (int rc = pass.Run("nothing saved"); rc != kExitOk) return rc;
-    BindingSession& session = pass.Session();
-    session.dispatcher.RefreshAll();
-    ctx.GetCore().table.CommitAll();
-
-    if (!pass.Unanswered().empty()) {
-        // A file with built-in defaults in place of camera values would set up the next
-        // camera wrongly without anyone noticing.
-        ctx.Error(pass.UnansweredText() + "; nothing saved");
-        return kExitFailed;
-    }
+    if (int rc = pass.RunForSetupFile(shipping, "nothing saved"); rc != kExitOk) return rc;
     // Written while the pass still holds --factory: the factory rows go in only then.
-    CameraSetupFile file(session);
-    std::vector<std::string> unread;
-    {
-        PassScope stop(ctx.GetCore().command.Passes(), ctx.Sink(), "nothing saved");
-        unread = file.ReadRowsNotReloaded(shipping, ctx.TimeoutMs(CameraSetupFile::kSetTimeoutMs));
-    }
-    if (ctx.GetCore().command.Passes().Stopped()) return kExitFailed;  // said by the pass
-    if (ctx.GetCore().command.LineDown()) {
-        ctx.LineDownError();
-        return kExitFailed;
-    }
-    if (!unread.empty()) {
-        std::string list;
-        for (const std::string& mnemonic : unread) list += " " + mnemonic;
-        ctx.Error(std::to_string(unread.size()) + " rows without an answer:" + list +
-                  "; nothing saved");
-        return kExitFailed;
-    }
+    CameraSetupFile file(pass.Session());
     if (toStdout) {
         // The same bytes as the file: CR LF line ends.
         for (const std::string& line : file.DataLines(shipping)) ctx.Out() << line << "\r\n";

@@ -81,36 +81,18 @@ bool LutTransfer::ReadLutFromCamera(LutEditor& editor, ProgressOwner& window) {
     editor.SetMode(kLutView);
 
     const std::string message = kReadText + ProgressTagOf(channel);
-    PassStop& stop = command_.Passes();
-    PassScope pass(stop, command_.Sink(), kReadStoppedText);
-    progress_.Open(window, message);
-    progress_.SetPosition(0);
-    bool complete = true;
-    for (int i = 0; i < kLutEntryCount; ++i) {
-        if (stop.ShouldStop()) {
-            complete = false;
-            break;
-        }
+    PassScope pass(command_.Passes(), command_.Sink(), kReadStoppedText);
+    // Only "LUTSx=<number>" for the channel asked is a table value: an error text, another
+    // channel's reply or a stray line ends the read as silence does, rather than shifting the
+    // entries or putting a 0 into the table.
+    const bool complete = TransferEntries(window, message, true, [&](int i) {
         int32_t value = 0;
-        // Only "LUTSx=<number>" for the channel asked is a table value: an error text, another
-        // channel's reply or a stray line ends the read as silence does, rather than shifting
-        // the entries or putting a 0 into the table.
-        if (!command_.QueryNumber(request, mnemonic, timeoutMs_, true, value)) {
-            complete = false;
-            break;
-        }
+        if (!command_.QueryNumber(request, mnemonic, timeoutMs_, true, value)) return false;
         // Above 4095 is clamped to 4095; a negative answer cannot be a table value either.
         editor.SetValue(i, value);
-        ++lastCount_;
-        progress_.SetText(message + CountText(i + 1));
-        progress_.SetPosition(ProgressPosition(i));
-        pump_.PassTurn();
-        window.Activate();
-    }
-    if (stop.Stopped())
-        progress_.Abort();
-    else
-        progress_.Close();
+        return true;
+    });
+    EndProgress();
 
     editor.SetMode(kLutView);
     editor.DrawCurveNow();
@@ -125,32 +107,36 @@ bool LutTransfer::WriteLutToCamera(LutEditor& editor, ProgressOwner& window, int
     BusyScope busy(busy_);
     locks_.DisableAll();
 
+    PassScope pass(command_.Passes(), command_.Sink(), kWriteStoppedText);
+    const bool complete = TransferEntries(window, kWriteText, false, [&](int i) {
+        return command_.SetValue(commandId, static_cast<int32_t>(editor.Value(i)), timeoutMs_);
+    });
+    locks_.EnableAll();
+    EndProgress();
+    return complete;
+}
+
+bool LutTransfer::TransferEntries(ProgressOwner& window, const std::string& text, bool activate,
+                                  const std::function<bool(int)>& step) {
     PassStop& stop = command_.Passes();
-    PassScope pass(stop, command_.Sink(), kWriteStoppedText);
-    progress_.Open(window, kWriteText);
+    progress_.Open(window, text);
     progress_.SetPosition(0);
-    bool complete = true;
     for (int i = 0; i < kLutEntryCount; ++i) {
-        if (stop.ShouldStop()) {
-            complete = false;
-            break;
-        }
-        const int32_t value = static_cast<int32_t>(editor.Value(i));
-        if (!command_.SetValue(commandId, value, timeoutMs_)) {
-            complete = false;
-            break;
-        }
+        if (stop.ShouldStop() || !step(i)) return false;
         ++lastCount_;
-        progress_.SetText(kWriteText + CountText(i + 1));
+        progress_.SetText(text + CountText(i + 1));
         progress_.SetPosition(ProgressPosition(i));
         pump_.PassTurn();
+        if (activate) window.Activate();
     }
-    locks_.EnableAll();
-    if (stop.Stopped())
+    return true;
+}
+
+void LutTransfer::EndProgress() {
+    if (command_.Passes().Stopped())
         progress_.Abort();
     else
         progress_.Close();
-    return complete;
 }
 
 bool LutTransfer::WriteToAllChannels(LutEditor& editor, ProgressOwner& window) {

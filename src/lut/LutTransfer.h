@@ -2,6 +2,7 @@
 // Moving a 32-entry gamma table between an editor and the camera: 32 successive reads or sets of
 // the channel's mnemonic (LUTSR, LUTSG, LUTSB), entry 0 first, behind the progress window and
 // with the tool's windows locked.
+#include <functional>
 #include <string>
 
 #include "command/Command.h"
@@ -53,6 +54,14 @@ public:
     static std::string CountText(int done);
 
 private:
+    // The 32 steps of a transfer behind the progress window, entry 0 first: step(i) moves entry
+    // i; a stop of the pass or a failed step ends it. activate: the editor's window is raised
+    // after each turn. True when all 32 were moved.
+    bool TransferEntries(ProgressOwner& window, const std::string& text, bool activate,
+                         const std::function<bool(int)>& step);
+    // Closes the progress window, or aborts it when the pass was stopped.
+    void EndProgress();
+
     Command& command_;
     WindowLockList& locks_;
     CProgressBarDialog& progress_;

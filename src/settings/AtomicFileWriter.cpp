@@ -151,21 +151,26 @@ AtomicFileWriter::~AtomicFileWriter() {
     if (!temp_.empty() && !committed_) ::unlink(temp_.c_str());
 }
 
-bool AtomicFileWriter::Write(std::string_view text) {
-    if (fd_ < 0 || failed_) return false;
+int AtomicFileWriter::WriteAll(int fd, std::string_view text) {
     const char* p = text.data();
     size_t left = text.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd_, p, left);
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failed_ = true;
-            return false;
-        }
+        if (n <= 0) return n < 0 ? errno : EIO;
         p += n;
         left -= static_cast<size_t>(n);
-        written_ += static_cast<size_t>(n);
     }
+    return 0;
+}
+
+bool AtomicFileWriter::Write(std::string_view text) {
+    if (fd_ < 0 || failed_) return false;
+    if (WriteAll(fd_, text) != 0) {
+        failed_ = true;
+        return false;
+    }
+    written_ += text.size();
     return true;
 }
 

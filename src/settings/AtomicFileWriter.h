@@ -50,6 +50,9 @@ public:
     static int OpenStream(const std::filesystem::path& path, bool append, std::string& problem);
     // Whether the target could be written now, without writing it; reason says why not.
     static bool CanWrite(const std::filesystem::path& target, std::string& reason);
+    // Writes all of text to fd, again after an interrupted or partial write: 0, or the errno
+    // of the failed write (EIO when the system took nothing).
+    static int WriteAll(int fd, std::string_view text);
 
     // Appends the text; false on any failed write (the file is then not committed).
     bool Write(std::string_view text);

@@ -67,18 +67,7 @@ private:
         const std::string text = filter_ ? filter_(pending_) : pending_;
         pending_.clear();
         if (error_ != 0) return;
-        const char* p = text.data();
-        size_t left = text.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd_, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                error_ = n < 0 ? errno : EIO;
-                return;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
+        error_ = AtomicFileWriter::WriteAll(fd_, text);
     }
 
     int fd_;

@@ -28,10 +28,6 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-bool Has(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 // The summary row of a port (its last line, after any status lines): its fields split at
 // blanks.
 std::vector<std::string> SummaryRow(const std::string& err, const std::string& port) {
@@ -123,15 +119,15 @@ TEST_F(CliFleet, LoadVerifyConfiguresFourCamerasAndDiffThenFindsThemSame) {
     EXPECT_TRUE(LinesOf(r.out, Port(0)).empty()) << r.out;
     for (int i = 1; i < 4; ++i) {
         EXPECT_EQ(LinesOf(r.out, Port(i)).size(), 1u) << r.out;
-        EXPECT_TRUE(Has(r.out, Port(i) + ": FGA (")) << r.out;
+        EXPECT_TRUE(Contains(r.out, Port(i) + ": FGA (")) << r.out;
         EXPECT_EQ(SummaryRow(r.err, Port(i)).at(3), "different") << r.err;
     }
     EXPECT_EQ(SummaryRow(r.err, Port(0)).at(3), "ok") << r.err;
 
     r = Run(AllPorts({"load", "--verify", golden}));
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.err, "PORT")) << r.err;
-    EXPECT_TRUE(Has(r.err, "CAMERA ID")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "PORT")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "CAMERA ID")) << r.err;
     for (int i = 0; i < 4; ++i) {
         const std::vector<std::string> lines = LinesOf(r.out, Port(i));
         ASSERT_EQ(lines.size(), 1u) << r.out;
@@ -172,7 +168,7 @@ TEST_F(CliFleet, ASilentCameraFailsItsRowAndTheOthersCarryOn) {
             EXPECT_EQ(row[1], "-");
             EXPECT_EQ(row[3], "failed");
             EXPECT_TRUE(LinesOf(r.out, Port(i)).empty()) << r.out;
-            EXPECT_TRUE(Has(r.err, Port(i) + ": zadizavu-cli: MD?: no reply within")) << r.err;
+            EXPECT_TRUE(Contains(r.err, Port(i) + ": zadizavu-cli: MD?: no reply within")) << r.err;
         } else {
             EXPECT_EQ(row[3], "ok") << r.err;
             EXPECT_EQ(LinesOf(r.out, Port(i)).size(), 1u) << r.out;
@@ -223,7 +219,7 @@ TEST_F(CliFleet, SaveWritesOneFilePerCameraByPattern) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_FALSE(fs::exists(dir.File("p-cam0.cam")));
     EXPECT_TRUE(fs::exists(dir.File("p-cam2.cam")));
-    EXPECT_TRUE(Has(r.err, "to " + twin + " as well")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "to " + twin + " as well")) << r.err;
     EXPECT_EQ(SummaryRow(r.err, Port(2)).at(3), "ok") << r.err;
 }
 
@@ -343,7 +339,7 @@ TEST_F(CliFleet, PortListUsageErrors) {
     for (const Case& c : cases) {
         const CliResult r = Run(c.args);
         EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
-        EXPECT_TRUE(Has(r.err, c.message)) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
     }
 
     // --transcript with {port}: one transcript per camera.
@@ -365,12 +361,12 @@ TEST_F(CliFleet, OnATerminalEachCameraHasALiveProgressLine) {
     EXPECT_EQ(r.status, 0) << r.err;
     for (int i = 0; i < 4; ++i) {
         // A status line names the port and the verb's progress, then the outcome.
-        EXPECT_TRUE(Has(r.err, Port(i) + "  read-all: ")) << r.err;
-        EXPECT_TRUE(Has(r.err, Port(i) + "  ok  ")) << r.err;
+        EXPECT_TRUE(Contains(r.err, Port(i) + "  read-all: ")) << r.err;
+        EXPECT_TRUE(Contains(r.err, Port(i) + "  ok  ")) << r.err;
         EXPECT_EQ(SummaryRow(r.err, Port(i)).size(), 5u) << r.err;
     }
     // Redrawn in place: up over the four lines, then cleared to the end of the screen.
-    EXPECT_TRUE(Has(r.err, "\x1b[4A\r\x1b[J")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "\x1b[4A\r\x1b[J")) << r.err;
     // The values themselves went to standard output, each under its port.
     EXPECT_EQ(LinesOf(r.out, Port(3)).size(), LinesOf(r.out, Port(0)).size());
     EXPECT_GT(LinesOf(r.out, Port(0)).size(), 100u);

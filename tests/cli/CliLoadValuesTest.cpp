@@ -9,6 +9,7 @@
 #include "sim/SimulatedPort.h"
 #include "support/CliRunner.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 namespace zz::test {
 namespace {
@@ -36,9 +37,6 @@ protected:
             if (line.find('=') != std::string::npos) sets.push_back(line);
         }
         return sets;
-    }
-    static bool Contains(const std::string& text, const std::string& part) {
-        return text.find(part) != std::string::npos;
     }
 
     TempDir dir{"zz-cli-load"};

@@ -17,6 +17,7 @@
 #include "cli/CliProcess.h"
 #include "support/EngineWorld.h"
 #include "support/FifoFeeder.h"
+#include "support/TextLines.h"
 
 extern char** environ;
 
@@ -24,10 +25,6 @@ namespace zz::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

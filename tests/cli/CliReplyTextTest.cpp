@@ -10,16 +10,13 @@
 #include "cli/CliProcess.h"
 #include "sim/SimulatedPort.h"
 #include "support/EngineWorld.h"
+#include "support/TextLines.h"
 
 namespace zz::test {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
 
 sim::Fault Reply(const std::string& mnemonic, const std::string& text) {
     sim::Fault f;

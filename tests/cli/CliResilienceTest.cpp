@@ -21,10 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 class CliResilienceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,6 +123,47 @@ TEST_F(CliResilienceTest, SaveHoldsTheCameraValuesOfRowsNoReloadReads) {
     r = Run({"--port", sim.Link(), "save", "-"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, text);
+}
+
+// save and diff read the camera the same way: a camera that falls silent on the rows no reload
+// reads ends the read after three requests with one message, not a time-out per row.
+TEST_F(CliResilienceTest, SaveAndDiffStopWhenTheRowsNoReloadReadsGoUnanswered) {
+    const std::vector<std::string> silent = {"ISMD",   "ISSMD",  "PGINV0", "PGINV1",
+                                             "PGINV2", "PGINV3", "ALCS"};
+    std::vector<std::string> faults;
+    for (const std::string& mnemonic : silent) {
+        faults.push_back("--fault");
+        faults.push_back("silence:" + mnemonic);
+    }
+    SimProcess sim(UniqueLink("quiet"), faults);
+    ASSERT_TRUE(sim.Ready());
+    const std::string other = WriteFile("other.cam", "GA=0\r\n");
+    const struct {
+        std::vector<std::string> verb;
+        const char* outcome;
+    } cases[] = {{{"save", dir.File("q.cam").string()}, "nothing saved"},
+                 {{"diff", other}, "nothing compared"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.verb[0]);
+        const fs::path transcript = dir.File(c.verb[0] + ".log");
+        std::vector<std::string> args = {"--port", sim.Link(),     "--timeout",
+                                         "300",    "--transcript", transcript.string()};
+        args.insert(args.end(), c.verb.begin(), c.verb.end());
+        const CliResult r = Run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "3 requests in a row went unanswered")) << r.err;
+        EXPECT_TRUE(Contains(r.err, c.outcome)) << r.err;
+        EXPECT_FALSE(Contains(r.err, "rows without an answer")) << r.err;
+        std::ifstream in(transcript);
+        int asked = 0;
+        for (std::string line; std::getline(in, line);) {
+            for (const std::string& mnemonic : silent) {
+                if (line.rfind("Tx: " + mnemonic + "?", 0) == 0) ++asked;
+            }
+        }
+        EXPECT_EQ(asked, 3);
+    }
+    EXPECT_FALSE(fs::exists(dir.File("q.cam")));
 }
 
 TEST_F(CliResilienceTest, Model2SaveThenVerifiedLoadKeepsEveryParameter) {

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <memory>
 
 #include "binding/Core.h"
 #include "gui/CCommunicationDialog.h"
@@ -67,6 +68,39 @@ bool PointerOver(const QPoint& point, WId window) {
     return tree.contains(QStringLiteral("0x") + QString::number(window, 16) + QLatin1Char(' '));
 }
 
+// The tool's core on a simulated camera's pseudo-terminal, on the real X server only.
+class RealDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("ZADIZAVU_REAL_DESKTOP"))
+            GTEST_SKIP() << "runs on a real X server through tests/gui/real-desktop.sh";
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    }
+    // A camera of the model and the core on its COM port.
+    void Start(int model) {
+        camera = std::make_unique<sim::SimulatedPort>(model);
+        ASSERT_FALSE(camera->DevicePath().empty());
+        core = std::make_unique<Core>(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(),
+                                      sink, pump);
+        core->channel.SetDeviceOverride(camera->DevicePath());
+        core->channel.SetModeOnly(kModeCom);
+    }
+    // The whole screen as name in ZADIZAVU_SCREENSHOT_DIR, when that is set, for a look.
+    static void Screenshot(const QString& name) {
+        const QString shots = qEnvironmentVariable("ZADIZAVU_SCREENSHOT_DIR");
+        if (shots.isEmpty()) return;
+        QDir().mkpath(shots);
+        RunTool(QStringLiteral("import"),
+                {QStringLiteral("-window"), QStringLiteral("root"), QDir(shots).filePath(name)});
+    }
+
+    QTemporaryDir dir;
+    QtMessageSink sink{QStringLiteral("QR-880X-SLK Control Tool")};
+    QtEventPump pump;
+    std::unique_ptr<sim::SimulatedPort> camera;
+    std::unique_ptr<Core> core;
+};
+
 struct Observed {
     bool seen = false;
     QString text;
@@ -75,20 +109,9 @@ struct Observed {
     bool closedByClick = false;
 };
 
-TEST(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWindow) {
-    if (qEnvironmentVariableIsEmpty("ZADIZAVU_REAL_DESKTOP"))
-        GTEST_SKIP() << "runs on a real X server through tests/gui/real-desktop.sh";
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-
-    QTemporaryDir dir;
-    QtMessageSink sink(QStringLiteral("QR-880X-SLK Control Tool"));
-    QtEventPump pump;
-    sim::SimulatedPort camera(0);
-    ASSERT_FALSE(camera.DevicePath().empty());
-    Core core(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(), sink, pump);
-    core.channel.SetDeviceOverride(camera.DevicePath());
-    core.channel.SetModeOnly(kModeCom);
-    CZadiZavuDlg window(core);
+TEST_F(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWindow) {
+    ASSERT_NO_FATAL_FAILURE(Start(0));
+    CZadiZavuDlg window(*core);
     window.resize(1000, 640);
     sink.SetDefaultOwner(&window);
     CameraFileActions files(window);
@@ -107,7 +130,6 @@ TEST(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWin
     ASSERT_TRUE(store->isEnabled());
 
     Observed seen;
-    const QString shots = qEnvironmentVariable("ZADIZAVU_SCREENSHOT_DIR");
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -121,12 +143,7 @@ TEST(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWin
         const QRect overlap = box->frameGeometry() & progress->frameGeometry();
         seen.overlaps = !overlap.isEmpty();
         if (seen.overlaps) seen.boxInFront = PointerOver(overlap.center(), box->winId());
-        if (!shots.isEmpty()) {
-            QDir().mkpath(shots);
-            RunTool(QStringLiteral("import"),
-                    {QStringLiteral("-window"), QStringLiteral("root"),
-                     QDir(shots).filePath(QStringLiteral("store-completed-above-progress.png"))});
-        }
+        Screenshot(QStringLiteral("store-completed-above-progress.png"));
         // The user clicks OK.
         QAbstractButton* ok = box->button(QMessageBox::Ok);
         const QPoint target = ok->mapToGlobal(ok->rect().center());
@@ -155,38 +172,23 @@ TEST(RealDesktop, TheStoreCompletionBoxIsReadableAndClickableAboveTheProgressWin
 
 // The tooltip of a number field and the status text as a user sees them: left as screenshots
 // (tooltip-exposure.png, status-text.png) for a look.
-TEST(RealDesktop, ATooltipAndTheStatusTextAreShown) {
-    if (qEnvironmentVariableIsEmpty("ZADIZAVU_REAL_DESKTOP"))
-        GTEST_SKIP() << "runs on a real X server through tests/gui/real-desktop.sh";
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-
-    QTemporaryDir dir;
-    QtMessageSink sink(QStringLiteral("QR-880X-SLK Control Tool"));
-    QtEventPump pump;
-    sim::SimulatedPort camera(1);
-    camera.Camera().Evaluate("ULCK=1515870810");
-    camera.Camera().Evaluate("ID=LINE300007");
-    Core core(dir.filePath(QStringLiteral("zadizavu.conf")).toStdString(), sink, pump);
-    core.channel.SetDeviceOverride(camera.DevicePath());
-    core.channel.SetModeOnly(kModeCom);
-    CZadiZavuDlg window(core);
+TEST_F(RealDesktop, ATooltipAndTheStatusTextAreShown) {
+    ASSERT_NO_FATAL_FAILURE(Start(1));
+    camera->Camera().Evaluate("ULCK=1515870810");
+    camera->Camera().Evaluate("ID=LINE300007");
+    CZadiZavuDlg window(*core);
     window.setGeometry(40, 40, 1100, 700);
     sink.SetDefaultOwner(&window);
     window.InitDialog();
     window.raise();
     window.activateWindow();
     Settle(800);
-    const QString shots = qEnvironmentVariable("ZADIZAVU_SCREENSHOT_DIR");
-    if (!shots.isEmpty()) QDir().mkpath(shots);
 
     const QString status = window.StatusText()->text();
     EXPECT_TRUE(status.contains(QStringLiteral("QR-240X-HSLK  |  ID LINE300007  |  Online")))
         << status.toStdString();
     EXPECT_TRUE(window.StatusText()->isVisible());
-    if (!shots.isEmpty())
-        RunTool(QStringLiteral("import"),
-                {QStringLiteral("-window"), QStringLiteral("root"),
-                 QDir(shots).filePath(QStringLiteral("status-text.png"))});
+    Screenshot(QStringLiteral("status-text.png"));
 
     QWidget* field = window.ControlWidget(ctl::kExposureTimeCommon);
     ASSERT_NE(field, nullptr);
@@ -201,10 +203,7 @@ TEST(RealDesktop, ATooltipAndTheStatusTextAreShown) {
     Settle(400);
     EXPECT_EQ(QToolTip::text(), field->toolTip());
     EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Command: PE")));
-    if (!shots.isEmpty())
-        RunTool(QStringLiteral("import"),
-                {QStringLiteral("-window"), QStringLiteral("root"),
-                 QDir(shots).filePath(QStringLiteral("tooltip-exposure.png"))});
+    Screenshot(QStringLiteral("tooltip-exposure.png"));
 }
 
 }  // namespace

@@ -10,21 +10,12 @@
 #include "binding/ControlTable.h"
 #include "layouts/ControlIds.h"
 #include "layouts/Inventory.h"
+#include "support/RowsOnNoPage.h"
 
 namespace zz {
 namespace {
 
-// Bound controls that no created page carries (dialog 120 is never created either).
-const std::set<int> kOnNoPage = {
-    ctl::kRow1773,   ctl::kRow1777,   ctl::kRow1781,   ctl::kRow1788,   ctl::kRow1795,
-    ctl::kRow1802,   ctl::kRow1822,   ctl::kRow1828,   ctl::kRow1830,   ctl::kRow1832,
-    ctl::kRow1834,   ctl::kRow1836,   ctl::kRowALCCM,  ctl::kRowALCS,   ctl::kRow1934,
-    ctl::kRowPGINV0, ctl::kRowPGINV1, ctl::kRowPGINV2, ctl::kRowPGINV3, ctl::kRow2551,
-    ctl::kRowSQLUT,  ctl::kRowFAS,    ctl::kRowABG,    ctl::kRow2694,   ctl::kRow2695,
-    ctl::kRow2696,   ctl::kRow2870,   ctl::kRowMRMD1,  ctl::kRow2877,   ctl::kRow2878,
-    ctl::kRow2879,   ctl::kRow2880,   ctl::kRowMRMD2,  ctl::kRow1900,   ctl::kRow1901,
-    ctl::kRow1902,   ctl::kRowBOCM3,  ctl::kRowBOCM4,  ctl::kRow1935,   ctl::kRowDBSTO1,
-    ctl::kRow1939,   ctl::kRowDBSTO2};
+using test::kRowsOnNoPage;
 
 // Number rows shown without a spinner: the colour matrix and enhancer values, which the logic
 // clamps and sends itself, and the supported baud rate, which is a read-only text.
@@ -129,7 +120,7 @@ TEST(PageInventory, EveryBoundControlIsOnExactlyOnePageUnlessItHasNone) {
     for (const ControlBinding& row : rows) {
         SCOPED_TRACE(row.ctrlId);
         const std::vector<int> pages = PagesHolding(row.ctrlId);
-        if (kOnNoPage.count(row.ctrlId)) {
+        if (kRowsOnNoPage.count(row.ctrlId)) {
             EXPECT_TRUE(pages.empty());
             EXPECT_EQ(FindControlSpec(row.ctrlId), nullptr);
         } else {
@@ -137,12 +128,12 @@ TEST(PageInventory, EveryBoundControlIsOnExactlyOnePageUnlessItHasNone) {
             ++placed;
         }
     }
-    EXPECT_EQ(placed, 339 - static_cast<int>(kOnNoPage.size()));
+    EXPECT_EQ(placed, 339 - static_cast<int>(kRowsOnNoPage.size()));
 }
 
 TEST(PageInventory, ControlClassMatchesTheKindOfItsBinding) {
     for (const ControlBinding& row : ControlTable::BuiltinRows()) {
-        if (kOnNoPage.count(row.ctrlId)) continue;
+        if (kRowsOnNoPage.count(row.ctrlId)) continue;
         SCOPED_TRACE(row.ctrlId);
         int dialog = 0;
         const ControlSpec* c = FindControlSpec(row.ctrlId, &dialog);

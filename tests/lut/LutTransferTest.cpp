@@ -143,6 +143,37 @@ TEST_F(LutTransferTest, FailedChannelDoesNotStopTheNext) {
     EXPECT_TRUE(window.enabled);
 }
 
+TEST_F(LutTransferTest, ACancelStopsReadAndWriteBeforeTheNextEntry) {
+    const struct {
+        const char* name;
+        const char* request;
+        bool (*run)(LutTransfer&, LutEditor&, HeadlessWindow&);
+    } cases[] = {
+        {"read", "LUTSG?",
+         [](LutTransfer& t, LutEditor& e, HeadlessWindow& w) { return t.ReadLutFromCamera(e, w); }},
+        {"write", "LUTSG=",
+         [](LutTransfer& t, LutEditor& e, HeadlessWindow& w) {
+             return t.WriteLutToCamera(e, w, kLutGreen);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port->Camera().ClearTranscript();
+        holds.clear();
+        const int start = pump.count;
+        pump.onDispatch = [this, start] {
+            if (pump.count - start == 5) core->command.Passes().RequestCancel();
+        };
+        EXPECT_FALSE(c.run(*transfer, editor, window));
+        EXPECT_EQ(transfer->LastCount(), 5);
+        EXPECT_EQ(CountSent(c.request), 5);
+        EXPECT_TRUE(holds.empty()) << "a stopped transfer's progress window goes at once";
+        EXPECT_TRUE(other.enabled);
+        EXPECT_TRUE(window.enabled);
+    }
+    EXPECT_EQ(editor.Mode(), kLutView);
+}
+
 TEST_F(LutTransferTest, ACurveDrawnDuringAReadFromEditModeHasNoSpike) {
     // An edit curve at half height; the camera's table starts at 0.
     for (int i = 0; i < 32; ++i) editor.SetValue(i, 2048);

@@ -1,5 +1,6 @@
 #pragma once
-// Splits printed text into its lines, without the line ends (LF or CR LF).
+// Printed text as the tests read it: split into its lines without the line ends (LF or CR LF),
+// and searched for a part.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ inline std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
 }
 
 }  // namespace zz::test

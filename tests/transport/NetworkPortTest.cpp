@@ -19,6 +19,7 @@
 #include "support/CliRunner.h"
 #include "support/Ser2net.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 #include "transport/NetworkPortChannel.h"
 #include "transport/SerialChannel.h"
 
@@ -27,13 +28,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Kind = test::Ser2net::Kind;
+using test::Contains;
 
 int64_t MsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
 }
 
 // A listening socket on 127.0.0.1 whose accept queue is full: further connection attempts get
