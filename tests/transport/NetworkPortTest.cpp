@@ -145,6 +145,9 @@ TEST_F(NetworkPortTest, RawTcpCarriesRequestsAndLeavesTheServersRate) {
     EXPECT_EQ(camera.Camera().Value("BL"), 18);
     EXPECT_EQ(camera.Server().LineRate(), 38400) << "the rate is the server's";
     EXPECT_TRUE(Channel().SelectBaudRate(57600));
+    // The new connection is up before the server has the device open again: a request that
+    // comes back shows it has, with its own rate.
+    EXPECT_EQ(Ask("GA?"), "GA=123");
     EXPECT_EQ(camera.Server().LineRate(), 38400);
 }
 
