@@ -29,6 +29,7 @@
 #include "gui/CTerminalDialog.h"
 #include "gui/CUserIdDialog.h"
 #include "gui/CommunicationDialogStandIn.h"
+#include "gui/DialogParent.h"
 #include "gui/LutEditors.h"
 #include "gui/ModelViewBinder.h"
 #include "gui/ProgressWindow.h"
@@ -188,7 +189,8 @@ CZadiZavuDlg::CZadiZavuDlg(Core& core, QWidget* parent)
     lineTimer_->setInterval(LineWatch::kTickMs);
     connect(lineTimer_, &QTimer::timeout, this, [this] {
         // Not from inside a box's or a transfer's loop: the reload waits for the next look.
-        if (QApplication::activeModalWidget() == nullptr) lineWatch_->Tick();
+        if (QApplication::activeModalWidget() == nullptr && ShowingProgressWindow() == nullptr)
+            lineWatch_->Tick();
     });
 
     qApp->installEventFilter(this);

@@ -8,24 +8,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "gui/ProgressInputGuard.h"
 #include "gui/StillProgressBar.h"
 #include "gui/WidgetProgressOwner.h"
 
 namespace zz {
 
+ProgressWindow::ProgressWindow() : context_(std::make_unique<QObject>()) {}
+
 ProgressWindow::~ProgressWindow() {
     destroying_ = true;
     delete window_.data();
+    delete spare_.frame.data();
 }
 
-void ProgressWindow::Create(ProgressOwner& over) {
-    Destroy();
-    QWidget* parent = nullptr;
-    if (auto* owner = dynamic_cast<WidgetProgressOwner*>(&over)) parent = owner->Widget();
-    QWidget* top = parent ? parent->window() : nullptr;
-
+ProgressWindow::Parts ProgressWindow::Build(QWidget* top) {
+    Parts parts;
     // Not on top of every window: a box opened during the transfer must be able to cover it.
     auto* frame = new QFrame(top, Qt::Tool | Qt::FramelessWindowHint);
+    parts.frame = frame;
     frame->setObjectName(QLatin1String(kObjectName));
     frame->setAttribute(Qt::WA_DeleteOnClose, false);
     frame->setFrameShape(QFrame::Box);
@@ -34,15 +35,15 @@ void ProgressWindow::Create(ProgressOwner& over) {
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(18, 14, 18, 14);
     layout->setSpacing(10);
-    text_ = new QLabel(frame);
-    text_->setObjectName(QStringLiteral("ctrl1015"));
-    text_->setMinimumWidth(300);
-    bar_ = new StillProgressBar(frame);
-    bar_->setObjectName(QStringLiteral("ctrl1013"));
-    bar_->setRange(0, 100);
-    bar_->setValue(0);
-    layout->addWidget(text_);
-    layout->addWidget(bar_);
+    parts.text = new QLabel(frame);
+    parts.text->setObjectName(QStringLiteral("ctrl1015"));
+    parts.text->setMinimumWidth(300);
+    parts.bar = new StillProgressBar(frame);
+    parts.bar->setObjectName(QStringLiteral("ctrl1013"));
+    parts.bar->setRange(0, 100);
+    parts.bar->setValue(0);
+    layout->addWidget(parts.text);
+    layout->addWidget(parts.bar);
     auto* cancel = new QPushButton(QObject::tr("Cancel"), frame);
     cancel->setObjectName(QLatin1String(kCancelObjectName));
     cancel->setToolTip(QObject::tr("Stop after the request under way"));
@@ -53,12 +54,35 @@ void ProgressWindow::Create(ProgressOwner& over) {
     QObject::connect(cancel, &QPushButton::clicked, frame, onCancel);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
     QObject::connect(escape, &QShortcut::activated, frame, onCancel);
-    stepTimer_ = new QTimer(frame);
-    stepTimer_->setSingleShot(true);
-    QObject::connect(stepTimer_, &QTimer::timeout, frame, [this] { ShowPending(); });
+    parts.stepTimer = new QTimer(frame);
+    parts.stepTimer->setSingleShot(true);
+    QObject::connect(parts.stepTimer, &QTimer::timeout, frame, [this] { ShowPending(); });
+    // Over its owner without taking the focus from it (see ProgressInputGuard).
+    frame->setAttribute(Qt::WA_ShowWithoutActivating);
+    return parts;
+}
+
+void ProgressWindow::Create(ProgressOwner& over) {
+    Destroy();
+    QWidget* parent = nullptr;
+    if (auto* owner = dynamic_cast<WidgetProgressOwner*>(&over)) parent = owner->Widget();
+    QWidget* top = parent ? parent->window() : nullptr;
+
+    Parts parts = spare_;
+    spare_ = Parts{};
+    if (parts.frame && parts.frame->parentWidget() != top) {
+        delete parts.frame.data();
+        parts.frame = nullptr;
+    }
+    if (!parts.frame) parts = Build(top);
+    QWidget* frame = parts.frame.data();
+    text_ = parts.text;
+    bar_ = parts.bar;
+    stepTimer_ = parts.stepTimer;
     lastStep_.invalidate();
     window_ = frame;
     QObject::connect(frame, &QObject::destroyed, [this] {
+        guard_.reset();
         text_ = nullptr;
         bar_ = nullptr;
         stepTimer_ = nullptr;
@@ -70,17 +94,30 @@ void ProgressWindow::Create(ProgressOwner& over) {
         const QRect area = top->frameGeometry();
         frame->move(area.center() - QPoint(frame->width() / 2, frame->height() / 2));
     }
-    frame->setWindowModality(Qt::ApplicationModal);
     frame->show();
     frame->raise();
     frame->repaint();
+    guard_ = std::make_unique<ProgressInputGuard>(frame, [this] {
+        if (onCancel_) onCancel_();
+    });
 }
 
 void ProgressWindow::Destroy() {
     if (!window_) return;
+    QPointer<QWidget> top = window_->parentWidget();
+    guard_.reset();
     destroying_ = true;
     delete window_.data();
     destroying_ = false;
+    // The next transfer's window is made when the tool is idle again: a native window costs
+    // round trips to the X server, milliseconds that would otherwise pass before the first
+    // request leaves. Each transfer still gets a window of its own: one that was shown could
+    // still receive the window manager's late focus change after it was hidden.
+    QTimer::singleShot(0, context_.get(), [this, top] {
+        if (!top || spare_.frame || window_) return;
+        spare_ = Build(top);
+        (void)spare_.frame->winId();
+    });
 }
 
 bool ProgressWindow::IsVisible() const { return window_ && window_->isVisible(); }

@@ -2,11 +2,13 @@
 // The progress window of long transfers on Qt: a small frameless window without a caption or a
 // close box, with the message text, a 0..100 bar and a Cancel button, centred over the window it
 // belongs to. It is owned by that window, so it stays above it only, and boxes opened meanwhile
-// go above it. It is application-modal: while it is open no other window of the tool takes input,
+// go above it. While it is open no other window of the tool takes input (ProgressInputGuard),
 // which is what disabling its owner means here (greying every widget only costs repaints).
+// The window of the next transfer is made, hidden, while the tool is idle after the last one.
 #include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "platform/ProgressWindowPort.h"
 
@@ -17,11 +19,13 @@ class QWidget;
 
 namespace zz {
 
+class ProgressInputGuard;
+
 class ProgressWindow : public ProgressWindowPort {
 public:
     static constexpr const char* kObjectName = "progressWindow";
 
-    ProgressWindow() = default;
+    ProgressWindow();
     ~ProgressWindow() override;
     void Create(ProgressOwner& over) override;
     void Destroy() override;
@@ -46,8 +50,20 @@ public:
 private:
     static constexpr int kFrameMs = 33;  // at most 30 steps a second
 
+    // A window with its parts, before it is shown.
+    struct Parts {
+        QPointer<QWidget> frame;
+        QLabel* text = nullptr;
+        QProgressBar* bar = nullptr;
+        QTimer* stepTimer = nullptr;
+    };
+    Parts Build(QWidget* top);
     void ShowPending();
 
+    std::unique_ptr<QObject> context_;
+    std::unique_ptr<ProgressInputGuard>
+        guard_;  // while the window is shown  // ends the spare's preparation with this object
+    Parts spare_;
     QPointer<QWidget> window_;
     QLabel* text_ = nullptr;
     QProgressBar* bar_ = nullptr;

@@ -6,7 +6,7 @@ bool WidgetProgressOwner::IsEnabled() const {
     return widget_ && widget_->isEnabled() && !inputBlocked_;
 }
 
-// The application-modal progress window blocks the owner's input while it is open; greying the
+// The progress window's input guard blocks the owner's input while it is open; greying the
 // owner's widgets would repaint them all twice per transfer and disable the Cancel button with
 // them. Enabling still enables an owner that something else had disabled.
 void WidgetProgressOwner::Enable(bool enable) {

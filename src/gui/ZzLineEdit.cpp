@@ -1,10 +1,9 @@
 #include "gui/ZzLineEdit.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "gui/ProgressWindow.h"
+#include "gui/DialogParent.h"
 
 namespace zz {
 
@@ -14,12 +13,11 @@ ZzLineEdit::ZzLineEdit(int ctrlId, QWidget* parent) : QLineEdit(parent), ctrlId_
 
 void ZzLineEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    // A context menu borrows the focus without the user leaving the field; a transfer's
-    // progress window, modal over every other window, takes it away without the user leaving
-    // it either (as does a window disabled for a transfer).
-    QWidget* modal = QApplication::activeModalWidget();
-    const bool takenByTransfer = modal != nullptr && modal != window() &&
-                                 modal->objectName() == QLatin1String(ProgressWindow::kObjectName);
+    // A context menu borrows the focus without the user leaving the field; a click on a
+    // transfer's progress window takes it away without the user leaving it either (as does a
+    // window disabled for a transfer).
+    QWidget* progress = ShowingProgressWindow();
+    const bool takenByTransfer = progress != nullptr && progress != window();
     if (event->reason() != Qt::PopupFocusReason && isEnabled() && !takenByTransfer)
         emit FocusLeft(ctrlId_);
 }

@@ -102,7 +102,7 @@ TEST_F(TransferFixture, TheProgressWindowBelongsToItsOwnerAndIsNotAboveEverythin
 
 TEST_F(TransferFixture, ABoxOpenedDuringATransferIsInFrontOfTheProgressWindowAndActive) {
     progress.Open(owner, "Now, Storing camera data.");
-    ASSERT_EQ(QApplication::activeModalWidget(), port.Window());
+    ASSERT_NE(port.Window(), nullptr);
     QString text;
     const SeenDialog seen = WatchModal<QMessageBox>(
         [&] { sink.Show("Completed to store current setting data!", "", MsgIcon::Information); },

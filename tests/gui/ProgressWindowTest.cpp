@@ -1,11 +1,17 @@
 // The progress window on Qt: captionless, over its owner, which is disabled while it shows.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStylePainter>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 
 #include "gui/ProgressWindow.h"
 #include "gui/StillProgressBar.h"
@@ -40,10 +46,9 @@ TEST_F(ProgressFixture, OpenShowsACaptionlessWindowAndDisablesTheOwner) {
     EXPECT_TRUE(port.Window()->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(port.Text(), QStringLiteral("Now, reading camera settings."));
     EXPECT_EQ(port.Position(), 0);
-    // The owner takes no input: the progress window is modal over it (not greyed, which would
-    // repaint every widget and take the Cancel button with it).
+    // The owner takes no input (it is not greyed, which would repaint every widget and take
+    // the Cancel button with it).
     EXPECT_FALSE(owner.IsEnabled());
-    EXPECT_EQ(QApplication::activeModalWidget(), port.Window());
 
     progress.SetPosition(42);
     EXPECT_EQ(port.Position(), 42);
@@ -57,14 +62,104 @@ TEST_F(ProgressFixture, OpenShowsACaptionlessWindowAndDisablesTheOwner) {
     EXPECT_TRUE(main.isEnabled());
 }
 
+TEST_F(ProgressFixture, EachTransferOpensAtZeroWithItsOwnTextCentredOverItsOwner) {
+    progress.Open(owner, "Now, reading camera settings.");
+    QPointer<QWidget> first = port.Window();
+    progress.SetPosition(100);
+    progress.Close();
+    EXPECT_EQ(port.Window(), nullptr);
+    EXPECT_TRUE(first.isNull()) << "a transfer's window goes with it";
+    EXPECT_EQ(port.Position(), -1) << "nothing is shown between transfers";
+    QCoreApplication::processEvents();  // idle: the next window is made
+
+    main.move(main.pos() + QPoint(40, 30));
+    progress.Open(owner, "Now, reading camera setting file.");
+    QWidget* window = port.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(port.Position(), 0) << "the bar starts empty, not where the last transfer ended";
+    EXPECT_EQ(port.Text(), QStringLiteral("Now, reading camera setting file."));
+    EXPECT_LE((window->geometry().center() - main.frameGeometry().center()).manhattanLength(), 2)
+        << "centred over where the owner is now";
+    EXPECT_FALSE(owner.IsEnabled());
+    progress.Close();
+    EXPECT_TRUE(main.isEnabled());
+    QCoreApplication::processEvents();
+
+    // Over another window the progress window belongs to that one.
+    QWidget other;
+    other.resize(300, 200);
+    other.show();
+    WidgetProgressOwner otherOwner(&other);
+    progress.Open(otherOwner, "Now, Storing camera data.");
+    ASSERT_NE(port.Window(), nullptr);
+    EXPECT_EQ(port.Window()->parentWidget(), &other);
+    EXPECT_EQ(port.Text(), QStringLiteral("Now, Storing camera data."));
+    progress.Close();
+    EXPECT_TRUE(other.isEnabled());
+}
+
+TEST_F(ProgressFixture, AnOwnerClosedBetweenTransfersTakesTheNextWindowWithIt) {
+    auto other = std::make_unique<QWidget>();
+    other->show();
+    WidgetProgressOwner otherOwner(other.get());
+    progress.Open(otherOwner, "Now, Storing camera data.");
+    progress.Close();
+    QCoreApplication::processEvents();  // the next window is made over `other`
+    other.reset();
+    EXPECT_FALSE(progress.IsOpen());
+    progress.Open(owner, "Now, reading camera settings.");
+    ASSERT_NE(port.Window(), nullptr);
+    EXPECT_EQ(port.Window()->parentWidget(), &main);
+    EXPECT_TRUE(port.Window()->isVisible());
+    progress.Close();
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(ProgressFixture, WhileOpenTheOtherWindowsTakeNoInputAndEscapeCancels) {
+    auto* button = new QPushButton(QStringLiteral("Press"), &main);
+    auto* field = new QLineEdit(&main);
+    field->move(0, 40);
+    QWidget other;  // another window of the tool
+    auto* otherButton = new QPushButton(QStringLiteral("Other"), &other);
+    other.show();
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++presses; });
+    QObject::connect(otherButton, &QPushButton::clicked, [&] { ++presses; });
+    int cancels = 0;
+    port.SetCancelCallback([&] { ++cancels; });
+    main.activateWindow();
+    field->setFocus();
+
+    progress.Open(owner, "Now, reading camera settings.");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(otherButton, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("12"));
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 1) << "Escape stops the transfer";
+    auto* cancel = port.Window()->findChild<QAbstractButton*>(
+        QLatin1String(ProgressWindow::kCancelObjectName));
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(cancels, 2) << "the Cancel button takes clicks";
+    progress.Close();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClicks(field, QStringLiteral("7"));
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(cancels, 2);
+}
+
 TEST_F(ProgressFixture, AChildWidgetFindsItsWindowAsOwner) {
     auto* child = new QWidget(&main);
     WidgetProgressOwner childOwner(child);
     progress.Open(childOwner, "Now, writing camera gamma data.");
     EXPECT_EQ(port.Window()->parentWidget(), &main);
-    EXPECT_EQ(QApplication::activeModalWidget(), port.Window());
     progress.Close();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ProgressFixture, CloseWithoutOpenDoesNothingAndDoesNotWait) {

@@ -34,7 +34,8 @@ void WhenTheProgressWindowShows(CZadiZavuDlg& window, std::function<void(QAbstra
         if (!progress || !progress->isVisible() || window.ProgressPort().Position() < 2) return;
         poll->stop();
         poll->deleteLater();
-        act(progress->findChild<QAbstractButton*>(QLatin1String(ProgressWindow::kCancelObjectName)));
+        act(progress->findChild<QAbstractButton*>(
+            QLatin1String(ProgressWindow::kCancelObjectName)));
     });
     poll->start();
 }
@@ -45,17 +46,23 @@ TEST(StopPass, CancelOnTheProgressWindowStopsTheReloadAndThePagesTakeInputAgain)
     world.camera->Camera().SetFault(DelayEveryReply(15));
     world.camera->Camera().ClearTranscript();
     bool cancelEnabled = false;
-    bool modal = false;
+    bool menuTookClick = false;
     WhenTheProgressWindowShows(*world.window, [&](QAbstractButton* cancel) {
         ASSERT_NE(cancel, nullptr);
         cancelEnabled = cancel->isEnabled();
-        modal = QApplication::activeModalWidget() == cancel->window();
+        // A click on the main window's menu bar opens nothing while the pass runs.
+        QWidget* menuBar = world.window->menuWidget();
+        if (menuBar) {
+            QTest::mouseClick(menuBar, Qt::LeftButton, {}, QPoint(12, menuBar->height() / 2));
+            menuTookClick = QApplication::activePopupWidget() != nullptr;
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        }
         QTest::mouseClick(cancel, Qt::LeftButton);
     });
     world.window->MenuAction(CZadiZavuDlg::kCmdReload)->trigger();
 
     EXPECT_TRUE(cancelEnabled) << "the Cancel button takes clicks while the pass runs";
-    EXPECT_TRUE(modal) << "the progress window blocks the other windows' input";
+    EXPECT_FALSE(menuTookClick) << "the progress window blocks the other windows' input";
     const size_t sent = world.Received().size();
     EXPECT_GT(sent, 2u);
     EXPECT_LT(sent, 100u) << "the pass ended at the click, not after every row";
