@@ -42,6 +42,7 @@
 #include "layouts/ControlIds.h"
 #include "layouts/Inventory.h"
 #include "platform/ApplicationShellPort.h"
+#include "transport/ComPortChannel.h"
 
 namespace zz {
 
@@ -100,6 +101,10 @@ private:
 
 CZadiZavuDlg::CZadiZavuDlg(Core& core, QWidget* parent)
     : QMainWindow(parent), core_(core), progressOwner_(this) {
+    // One camera: the COM port's receive thread wakes for every byte, so a reply is taken the
+    // moment it ends; sleeping through a reply's bytes pays off where many ports share the
+    // processor (zadizavu-cli's fleets).
+    core_.channel.ComPort().SetNaps(false);
     // Before any control exists: the guard sees them all polished.
     qApp->installEventFilter(new WheelFocusGuard(this));
     // 1. Template, icon, the controls of the window itself.

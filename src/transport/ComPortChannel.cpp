@@ -320,7 +320,8 @@ bool ComPortChannel::WaitForData(int timeoutMs) {
 }
 
 void ComPortChannel::ExpectLine(int minBytes) {
-    lineFloor_.store(std::clamp(minBytes, 0, kMaxLineFloor), std::memory_order_release);
+    const int floor = naps_.load(std::memory_order_relaxed) ? minBytes : 0;
+    lineFloor_.store(std::clamp(floor, 0, kMaxLineFloor), std::memory_order_release);
 }
 
 void ComPortChannel::SignalData() { SignalEventFd(dataFd_.Get()); }

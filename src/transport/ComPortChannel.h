@@ -78,6 +78,10 @@ public:
     // A line shorter than announced reaches the ring at most kMaxLineFloor - 2 byte times late.
     void ExpectLine(int minBytes) override;
     static constexpr int kMaxLineFloor = 16;
+    // Whether the thread may sleep through the bytes of an announced line (on at first). The
+    // naps save wake-ups where many ports share the processor; with one camera, waking for every
+    // byte takes each reply a little sooner (a nap's timer may end late).
+    void SetNaps(bool on) { naps_.store(on, std::memory_order_relaxed); }
 
     // The termios speed constant for a rate, or 0 when the rate is not a standard one.
     static unsigned SpeedFor(int baudRate);
@@ -106,6 +110,7 @@ private:
     std::string devicePath_;
     std::atomic<int> baudRate_{9600};  // for the receive thread's byte time
     std::atomic<int> lineFloor_{0};    // ExpectLine's announcement, taken by the next line
+    std::atomic<bool> naps_{true};
     std::atomic<bool> consumerWaits_{false};
     ReceiveRing ring_;
     std::thread thread_;

@@ -87,14 +87,18 @@ TEST_F(ComPortLineWaitTest, EveryByteArrivesInOrderWhateverLengthWasAnnounced) {
         {"a bare line feed", 8, "GA=12\nPE=1\r\n"},
         {"nothing announced", 0, "GA=100\r\n"},
     };
-    for (int baudRate : {9600, 115200}) {
-        channel.Close();
-        OpenAt(baudRate);
-        for (const AnnouncedCase& c : cases) {
-            EXPECT_EQ(Exchange(c.announced, c.bytes), c.bytes) << c.what << " at " << baudRate;
+    for (bool naps : {true, false}) {
+        channel.SetNaps(naps);
+        for (int baudRate : {9600, 115200}) {
+            channel.Close();
+            OpenAt(baudRate);
+            for (const AnnouncedCase& c : cases) {
+                EXPECT_EQ(Exchange(c.announced, c.bytes), c.bytes)
+                    << c.what << " at " << baudRate << (naps ? "" : ", without naps");
+            }
+            char extra;
+            EXPECT_EQ(channel.Read(&extra, 1), 0) << "nothing more than was sent";
         }
-        char extra;
-        EXPECT_EQ(channel.Read(&extra, 1), 0) << "nothing more than was sent";
     }
 }
 
