@@ -7,9 +7,10 @@
 // the channel reports itself as not receiving.
 //
 // A UART without a receive FIFO (and the simulated camera) delivers one byte per wake-up. When
-// the caller has announced the least length of the next line (ExpectLine), the thread sleeps
-// through the bytes that cannot end it instead of waking for each; the line end itself is still
-// awaited on the device, so a reply of the announced length or longer is not delayed.
+// the caller has announced the least length of the next line (ExpectLine) and naps are on, the
+// thread sleeps through the bytes that cannot end it instead of waking for each; the line end
+// itself is still awaited on the device, so a reply of the announced length or longer is not
+// delayed unless the nap's timer ends very late.
 #include <atomic>
 #include <cstdint>
 #include <string>
