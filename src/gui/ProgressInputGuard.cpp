@@ -52,14 +52,22 @@ bool ProgressInputGuard::Reaches(QObject* watched) const {
     if (!progress_) return true;
     // A box opened during the transfer: Qt's own modality decides.
     if (QApplication::activeModalWidget() != nullptr) return true;
-    // A window's own event goes on to the widget it is for, which is where it is judged.
     QWidget* target = nullptr;
-    if (watched->isWidgetType())
+    if (watched->isWidgetType()) {
         target = static_cast<QWidget*>(watched);
-    else if (watched->inherits("QShortcut"))
+    } else if (watched->inherits("QShortcut")) {
         target = qobject_cast<QWidget*>(watched->parent());
-    else if (qobject_cast<QWindow*>(watched) != nullptr)
-        return true;
+    } else if (auto* window = qobject_cast<QWindow*>(watched)) {
+        // Judged at the window already: a click that went on to the widget would move the
+        // keyboard focus there before any filter saw it.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window) {
+                target = top;
+                break;
+            }
+        }
+        if (!target) return true;
+    }
     // The progress window and the windows opened over it; an action's shortcut is neither.
     for (QWidget* w = target; w; w = w->parentWidget())
         if (w == progress_) return true;
@@ -68,7 +76,7 @@ bool ProgressInputGuard::Reaches(QObject* watched) const {
 
 bool ProgressInputGuard::eventFilter(QObject* watched, QEvent* event) {
     if (!IsUserInput(event->type()) || Reaches(watched)) return false;
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+    if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) {
         onEscape_();
     }

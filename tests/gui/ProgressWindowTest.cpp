@@ -11,6 +11,7 @@
 #include <QStylePainter>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <memory>
 
 #include "gui/ProgressWindow.h"
@@ -120,6 +121,8 @@ TEST_F(ProgressFixture, WhileOpenTheOtherWindowsTakeNoInputAndEscapeCancels) {
     auto* button = new QPushButton(QStringLiteral("Press"), &main);
     auto* field = new QLineEdit(&main);
     field->move(0, 40);
+    button->show();
+    field->show();
     QWidget other;  // another window of the tool
     auto* otherButton = new QPushButton(QStringLiteral("Other"), &other);
     other.show();
@@ -132,6 +135,13 @@ TEST_F(ProgressFixture, WhileOpenTheOtherWindowsTakeNoInputAndEscapeCancels) {
     field->setFocus();
 
     progress.Open(owner, "Now, reading camera settings.");
+    auto* otherField = new QLineEdit(&main);
+    otherField->move(0, 80);
+    otherField->show();
+    // As the window system delivers it: to the window first.
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {},
+                      otherField->mapTo(&main, otherField->rect().center()));
+    EXPECT_EQ(main.focusWidget(), field) << "a click that is dropped moves no focus either";
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(otherButton, Qt::LeftButton);
     QTest::keyClicks(field, QStringLiteral("12"));
