@@ -18,7 +18,7 @@ ProgressWindow::ProgressWindow() : context_(std::make_unique<QObject>()) {}
 
 ProgressWindow::~ProgressWindow() {
     destroying_ = true;
-    delete window_.data();
+    delete shown_.frame.data();
     delete spare_.frame.data();
 }
 
@@ -48,9 +48,7 @@ ProgressWindow::Parts ProgressWindow::Build(QWidget* top) {
     cancel->setObjectName(QLatin1String(kCancelObjectName));
     cancel->setToolTip(QObject::tr("Stop after the request under way"));
     layout->addWidget(cancel, 0, Qt::AlignRight);
-    const auto onCancel = [this] {
-        if (onCancel_) onCancel_();
-    };
+    const auto onCancel = [this] { Cancel(); };
     QObject::connect(cancel, &QPushButton::clicked, frame, onCancel);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), frame);
     QObject::connect(escape, &QShortcut::activated, frame, onCancel);
@@ -68,24 +66,15 @@ void ProgressWindow::Create(ProgressOwner& over) {
     if (auto* owner = dynamic_cast<WidgetProgressOwner*>(&over)) parent = owner->Widget();
     QWidget* top = parent ? parent->window() : nullptr;
 
-    Parts parts = spare_;
+    shown_ = spare_;
     spare_ = Parts{};
-    if (parts.frame && parts.frame->parentWidget() != top) {
-        delete parts.frame.data();
-        parts.frame = nullptr;
-    }
-    if (!parts.frame) parts = Build(top);
-    QWidget* frame = parts.frame.data();
-    text_ = parts.text;
-    bar_ = parts.bar;
-    stepTimer_ = parts.stepTimer;
+    if (shown_.frame && shown_.frame->parentWidget() != top) delete shown_.frame.data();
+    if (!shown_.frame) shown_ = Build(top);
+    QWidget* frame = shown_.frame.data();
     lastStep_.invalidate();
-    window_ = frame;
     QObject::connect(frame, &QObject::destroyed, [this] {
         guard_.reset();
-        text_ = nullptr;
-        bar_ = nullptr;
-        stepTimer_ = nullptr;
+        shown_ = Parts{};
         if (!destroying_ && onDestroyed_) onDestroyed_();
     });
 
@@ -97,43 +86,45 @@ void ProgressWindow::Create(ProgressOwner& over) {
     frame->show();
     frame->raise();
     frame->repaint();
-    guard_ = std::make_unique<ProgressInputGuard>(frame, [this] {
-        if (onCancel_) onCancel_();
-    });
+    guard_ = std::make_unique<ProgressInputGuard>(frame, [this] { Cancel(); });
+}
+
+void ProgressWindow::Cancel() const {
+    if (onCancel_) onCancel_();
 }
 
 void ProgressWindow::Destroy() {
-    if (!window_) return;
-    QPointer<QWidget> top = window_->parentWidget();
+    if (!shown_.frame) return;
+    QPointer<QWidget> top = shown_.frame->parentWidget();
     guard_.reset();
     destroying_ = true;
-    delete window_.data();
+    delete shown_.frame.data();
     destroying_ = false;
     // The next transfer's window is made when the tool is idle again: a native window costs
     // round trips to the X server, milliseconds that would otherwise pass before the first
     // request leaves. Each transfer still gets a window of its own: one that was shown could
     // still receive the window manager's late focus change after it was hidden.
     QTimer::singleShot(0, context_.get(), [this, top] {
-        if (!top || spare_.frame || window_) return;
+        if (!top || spare_.frame || shown_.frame) return;
         spare_ = Build(top);
         (void)spare_.frame->winId();
     });
 }
 
-bool ProgressWindow::IsVisible() const { return window_ && window_->isVisible(); }
+bool ProgressWindow::IsVisible() const { return shown_.frame && shown_.frame->isVisible(); }
 
 void ProgressWindow::SetText(const std::string& text) {
-    if (!text_) return;
-    text_->setText(QString::fromStdString(text));
-    window_->adjustSize();
-    text_->repaint();
+    if (!shown_.text) return;
+    shown_.text->setText(QString::fromStdString(text));
+    shown_.frame->adjustSize();
+    shown_.text->repaint();
 }
 
 void ProgressWindow::SetPosition(int percent) {
-    if (!bar_) return;
+    if (!shown_.bar) return;
     pending_ = percent;
-    if (bar_->value() == percent) {
-        stepTimer_->stop();
+    if (shown_.bar->value() == percent) {
+        shown_.stepTimer->stop();
         return;
     }
     // A pass reports every row and the bar repaints at once on a move, so a fast pass moves it
@@ -141,20 +132,20 @@ void ProgressWindow::SetPosition(int percent) {
     const bool end = percent <= 0 || percent >= 100;
     if (end || !lastStep_.isValid() || lastStep_.elapsed() >= kFrameMs) {
         ShowPending();
-    } else if (!stepTimer_->isActive()) {
-        stepTimer_->start(static_cast<int>(kFrameMs - lastStep_.elapsed()));
+    } else if (!shown_.stepTimer->isActive()) {
+        shown_.stepTimer->start(static_cast<int>(kFrameMs - lastStep_.elapsed()));
     }
 }
 
 void ProgressWindow::ShowPending() {
-    if (!bar_) return;
-    stepTimer_->stop();
+    if (!shown_.bar) return;
+    shown_.stepTimer->stop();
     lastStep_.restart();
-    bar_->setValue(pending_);  // repaints at once when the bar moves
+    shown_.bar->setValue(pending_);  // repaints at once when the bar moves
 }
 
-QString ProgressWindow::Text() const { return text_ ? text_->text() : QString(); }
+QString ProgressWindow::Text() const { return shown_.text ? shown_.text->text() : QString(); }
 
-int ProgressWindow::Position() const { return bar_ ? bar_->value() : -1; }
+int ProgressWindow::Position() const { return shown_.bar ? shown_.bar->value() : -1; }
 
 }  // namespace zz

@@ -42,7 +42,7 @@ public:
         onDestroyed_ = std::move(callback);
     }
 
-    QWidget* Window() const { return window_.data(); }
+    QWidget* Window() const { return shown_.frame.data(); }
     QString Text() const;
     // What the bar shows; a step reported within a frame of the last shows a moment later.
     int Position() const;
@@ -60,14 +60,12 @@ private:
     Parts Build(QWidget* top);
     void ShowPending();
 
-    std::unique_ptr<QObject> context_;
-    std::unique_ptr<ProgressInputGuard>
-        guard_;  // while the window is shown  // ends the spare's preparation with this object
-    Parts spare_;
-    QPointer<QWidget> window_;
-    QLabel* text_ = nullptr;
-    QProgressBar* bar_ = nullptr;
-    QTimer* stepTimer_ = nullptr;
+    void Cancel() const;
+
+    std::unique_ptr<QObject> context_;           // ends the next window's making with this object
+    std::unique_ptr<ProgressInputGuard> guard_;  // while the window is shown
+    Parts spare_;                                // the next transfer's window, hidden
+    Parts shown_;                                // the transfer's window, while it exists
     QElapsedTimer lastStep_;
     int pending_ = 0;
     bool destroying_ = false;
